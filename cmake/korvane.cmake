@@ -1,0 +1,85 @@
+# Helpers shared by every subsystem's build.
+#
+# korvane_subsystem(NAME <lib> DIRS <dir>... [LINKS <target>...])
+#   One static library per subsystem, made of the *.cpp files directly in each
+#   listed folder under src/. A subsystem links only to lower ones, so a call
+#   upward fails to link.
+#   Tests: every <dir>/tests/*_test.cpp becomes part of the unit test program
+#   test_<dir> (label "unit"); every <dir>/tests/*_wtest.cpp part of the
+#   windowed program wtest_<dir> (label "window", run under Xvfb). Other
+#   *.cpp files in tests/ are test support shared by both.
+set(KORVANE_SRC ${CMAKE_SOURCE_DIR}/src)
+
+function(korvane_subsystem)
+  cmake_parse_arguments(K "" "NAME" "DIRS;LINKS" ${ARGN})
+  set(sources)
+  foreach(dir ${K_DIRS})
+    file(GLOB found CONFIGURE_DEPENDS ${KORVANE_SRC}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${K_NAME} STATIC ${sources})
+  else()
+    add_library(${K_NAME} INTERFACE)
+  endif()
+  get_target_property(kind ${K_NAME} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    set(scope INTERFACE)
+  else()
+    set(scope PUBLIC)
+  endif()
+  target_include_directories(${K_NAME} ${scope} ${KORVANE_SRC})
+  target_link_libraries(${K_NAME} ${scope} ${K_LINKS})
+  set_property(GLOBAL APPEND PROPERTY KORVANE_LIBS ${K_NAME})
+
+  foreach(dir ${K_DIRS})
+    string(REPLACE "/" "_" tname ${dir})
+    file(GLOB support CONFIGURE_DEPENDS ${KORVANE_SRC}/${dir}/tests/*.cpp)
+    file(GLOB units CONFIGURE_DEPENDS ${KORVANE_SRC}/${dir}/tests/*_test.cpp)
+    file(GLOB windows CONFIGURE_DEPENDS ${KORVANE_SRC}/${dir}/tests/*_wtest.cpp)
+    list(REMOVE_ITEM support ${units} ${windows} "")
+    if(units)
+      add_executable(test_${tname} ${units} ${support})
+      target_link_libraries(test_${tname} PRIVATE ${K_NAME} GTest::gtest GTest::gtest_main Threads::Threads)
+      add_test(NAME test_${tname} COMMAND test_${tname})
+      set_tests_properties(test_${tname} PROPERTIES LABELS unit TIMEOUT 900
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    endif()
+    if(windows)
+      add_executable(wtest_${tname} ${windows} ${support})
+      target_link_libraries(wtest_${tname} PRIVATE ${K_NAME} GTest::gtest GTest::gtest_main Threads::Threads)
+      add_test(NAME wtest_${tname} COMMAND wtest_${tname})
+      set_tests_properties(wtest_${tname} PROPERTIES LABELS window TIMEOUT 900
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    endif()
+  endforeach()
+endfunction()
+
+# bench/<lib>_<name>.cpp becomes bench_<lib>_<name>, linked to <lib>.
+function(korvane_benchmarks)
+  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  get_property(libs GLOBAL PROPERTY KORVANE_LIBS)
+  foreach(b ${benches})
+    get_filename_component(name ${b} NAME_WE)
+    string(REGEX MATCH "^[a-z0-9]+" lib ${name})
+    if(NOT lib IN_LIST libs)
+      message(FATAL_ERROR "bench/${name}.cpp: no library '${lib}'")
+    endif()
+    add_executable(bench_${name} ${b})
+    target_link_libraries(bench_${name} PRIVATE ${lib} benchmark::benchmark benchmark::benchmark_main)
+  endforeach()
+endfunction()
+
+# fuzz/<lib>_<name>.cpp becomes fuzz_<lib>_<name>, linked to <lib>; its seed
+# corpus is fuzz/corpus/<lib>_<name>/.
+function(korvane_fuzzers)
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  get_property(libs GLOBAL PROPERTY KORVANE_LIBS)
+  foreach(f ${fuzzers})
+    get_filename_component(name ${f} NAME_WE)
+    string(REGEX MATCH "^[a-z0-9]+" lib ${name})
+    add_executable(fuzz_${name} ${f})
+    target_link_libraries(fuzz_${name} PRIVATE ${lib})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endfunction()

@@ -1,0 +1,1 @@
+// Our own platform layer; its pieces live in the files beside this one.
