@@ -1,1 +1,0 @@
-// Our own platform layer; its pieces live in the files beside this one.
