@@ -1,0 +1,110 @@
+#include "platform/mainthread.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace platform::mainthread {
+
+namespace {
+
+struct Pending {
+  std::function<void()> f;
+  std::exception_ptr err;
+  bool done = false;
+};
+
+struct Service {
+  std::mutex mu;
+  std::condition_variable changed;  // queue, done flags or stop changed
+  std::deque<Pending*> queue;
+  bool serving = false;
+  bool stop = false;
+  std::thread::id server;
+};
+
+Service& service() {
+  static Service s;
+  return s;
+}
+
+}  // namespace
+
+bool OnMainThread() {
+  Service& s = service();
+  std::lock_guard<std::mutex> lock(s.mu);
+  return s.serving && s.server == std::this_thread::get_id();
+}
+
+void Call(std::function<void()> f) {
+  Service& s = service();
+  Pending p{std::move(f), nullptr, false};
+  {
+    std::unique_lock<std::mutex> lock(s.mu);
+    if (!s.serving || s.server == std::this_thread::get_id()) {
+      lock.unlock();
+      p.f();
+      return;
+    }
+    s.changed.wait(lock, [&] { return static_cast<int>(s.queue.size()) < kQueueSize || !s.serving; });
+    if (!s.serving) {
+      lock.unlock();
+      p.f();
+      return;
+    }
+    s.queue.push_back(&p);
+    s.changed.notify_all();
+    s.changed.wait(lock, [&] { return p.done; });
+  }
+  if (p.err) std::rethrow_exception(p.err);
+}
+
+void Run(std::function<void()> body) {
+  Service& s = service();
+  {
+    std::lock_guard<std::mutex> lock(s.mu);
+    if (s.serving) throw std::logic_error("mainthread::Run: already serving");
+    s.serving = true;
+    s.stop = false;
+    s.server = std::this_thread::get_id();
+  }
+  std::exception_ptr bodyErr;
+  std::thread loop([&] {
+    try {
+      body();
+    } catch (...) {
+      bodyErr = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(s.mu);
+    s.stop = true;
+    s.changed.notify_all();
+  });
+
+  std::unique_lock<std::mutex> lock(s.mu);
+  for (;;) {
+    s.changed.wait(lock, [&] { return !s.queue.empty() || s.stop; });
+    if (s.queue.empty()) break;  // stop, and nothing left for other callers
+    Pending* p = s.queue.front();
+    s.queue.pop_front();
+    s.changed.notify_all();  // room in the queue
+    lock.unlock();
+    try {
+      p->f();
+    } catch (...) {
+      p->err = std::current_exception();
+    }
+    lock.lock();
+    p->done = true;
+    s.changed.notify_all();
+  }
+  s.serving = false;
+  s.changed.notify_all();  // callers still waiting for room run their calls themselves
+  lock.unlock();
+  loop.join();
+  if (bodyErr) std::rethrow_exception(bodyErr);
+}
+
+}  // namespace platform::mainthread
