@@ -1,6 +1,10 @@
 #include "lorrik/lorrik.h"
 
+#include <cstdio>
+#include <fstream>
+
 #include "lorrik/engine.h"
+#include "platform/mainthread.h"
 
 namespace lorrik {
 
@@ -11,6 +15,17 @@ std::shared_ptr<Lorrik>& singleRef() {
 }
 vpu::Point pt(double x, double y, double z) {
   return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+// FILE OPENER CALL SITE: the engine's opener (built-in files first, then the
+// file system) replaces this plain file-system one when it is in.
+std::unique_ptr<std::istream> fileOpener(const std::string& name, std::string& err) {
+  auto f = std::make_unique<std::ifstream>(name, std::ios::binary);
+  if (!f->is_open()) {
+    err = "open " + name + ": file does not exist";
+    return nullptr;
+  }
+  return f;
 }
 }  // namespace
 
@@ -27,8 +42,27 @@ uint32_t fade(uint32_t c, uint32_t v) {
 
 std::shared_ptr<Lorrik> New(Opener opener) { return std::make_shared<Lorrik>(std::move(opener)); }
 
+void Init() { SetSingle(New(fileOpener)); }
+
 std::shared_ptr<Lorrik> Single() { return singleRef(); }
 void SetSingle(std::shared_ptr<Lorrik> e) { singleRef() = std::move(e); }
+
+int Run(TickHandler tick, EventHandler event) {
+  auto e = singleRef();
+  if (!e) {
+    Init();
+    e = singleRef();
+  }
+  e->OnTick = std::move(tick);
+  e->OnEvent = std::move(event);
+  int status = 0;
+  platform::mainthread::Run([&] {
+    auto err = e->Run();
+    if (err) std::fprintf(stderr, "%s\n", err.Text().c_str());
+    status = e->ExitStatus(err);
+  });
+  return status;
+}
 
 const std::vector<vpu::Instruction>& Instructions() { return singleRef()->renderer.instructions; }
 void ClearInstructions() { singleRef()->renderer.instructions.clear(); }

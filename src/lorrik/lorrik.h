@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lorrik/dorvat/opener.h"
 #include "lorrik/vpu/types.h"
 
 namespace lorrik {
@@ -15,7 +16,7 @@ namespace lorrik {
 struct Event;  // engine event, see events.h
 
 // A file opener: a name to a readable stream, or null with `err` set.
-using Opener = std::function<std::unique_ptr<std::istream>(const std::string& name, std::string& err)>;
+using Opener = dorvat::Opener;
 
 using TickHandler = std::function<void(double w, double h)>;
 using EventHandler = std::function<void(Event*)>;
@@ -28,9 +29,17 @@ uint32_t fade(uint32_t c, uint32_t v);
 // Makes a new engine; it draws nothing until Run. Tests make one with New,
 // install it with SetSingle and read its instruction list.
 std::shared_ptr<Lorrik> New(Opener opener);
+// Makes the one engine instance with the engine's file opener.
 void Init();
 std::shared_ptr<Lorrik> Single();
 void SetSingle(std::shared_ptr<Lorrik> e);
+
+// Runs the engine made by Init (made here when missing) with the game's
+// handlers; call from the process's first thread. The window opens inside and
+// is closed before it returns. The error that ended the run, if any, is
+// printed on standard error. Returns the exit status: 0 after the window was
+// closed or the quit key, 1 after any other error.
+int Run(TickHandler tick, EventHandler event);
 
 // The game's instructions of this tick (the list the drawing calls append to).
 const std::vector<vpu::Instruction>& Instructions();

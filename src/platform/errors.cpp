@@ -63,6 +63,12 @@ Error Error::Cause() const { return node_ ? Error(node_->cause) : Error(); }
 
 const std::string& Error::Stack() const { return node_ ? node_->stack : empty(); }
 
+bool Is(const Error& err, const Error& target) {
+  for (Error e = err; e; e = e.Cause())
+    if (e.Same(target)) return true;
+  return false;
+}
+
 Error New(std::string message) {
   return Error(std::make_shared<const Error::Node>(Error::Node{std::move(message), nullptr, StackText(1)}));
 }

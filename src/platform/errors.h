@@ -19,6 +19,8 @@ class Error {
   Error Cause() const;
   // The stack recorded when this error was made (several lines).
   const std::string& Stack() const;
+  // Whether both are the very same error value (not merely the same text).
+  bool Same(const Error& o) const { return node_ != nullptr && node_ == o.node_; }
 
  private:
   struct Node {
@@ -37,6 +39,9 @@ class Error {
 Error New(std::string message);
 // cause wrapped with message; an empty cause gives a new error with message.
 Error Wrap(Error cause, std::string message);
+
+// Whether target is err or one of its causes.
+bool Is(const Error& err, const Error& target);
 
 // The calling thread's stack as text, one frame a line, innermost first,
 // leaving out `skip` frames above the caller.

@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "lorrik/dorvat/event.h"
+#include "lorrik/dorvat/opener.h"
 #include "lorrik/dorvat/rect.h"
 #include "platform/errors.h"
 
 struct GLFWwindow;
 
 namespace lorrik::dorvat {
-
-// A file opener: a name to a readable stream, or null with `err` set.
-using Opener = std::function<std::unique_ptr<std::istream>(const std::string& name, std::string& err)>;
 
 struct Img;  // a loaded texture (texture.h)
 

@@ -1,0 +1,79 @@
+#include "lorrik/engine.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdio>
+
+#include "platform/mainthread.h"
+
+namespace lorrik {
+
+namespace errors = platform::errors;
+namespace mt = platform::mainthread;
+
+errors::Error Lorrik::Run() {
+  auto g = dorvat::NewGfx(768, 768, "Lorrik");
+  g->Resizable = true;
+  g->Paths = {"."};
+  g->Open = opener;
+  g->CoordsSet(-128, -128, 256, 256);
+  g->updateView();
+
+  errors::Error initErr;
+  mt::Call([&] { initErr = g->Init(); });
+  if (initErr) return errors::Wrap(initErr, "error in gfx.Init");
+
+  gfx = g;
+  errors::Error ended = dorvat::Run(*this, 60, *clock);
+  g->Deinit();
+  if (ended) return errors::Wrap(ended, "error during Dorvat.Run(Lorrik)");
+  return {};
+}
+
+errors::Error Lorrik::Err() {
+  std::lock_guard<std::mutex> lock(mu);
+  return err;
+}
+
+void Lorrik::setErr(errors::Error e) {
+  std::lock_guard<std::mutex> lock(mu);
+  err = std::move(e);
+}
+
+int Lorrik::ExitStatus(const errors::Error& ended) const {
+  if (!ended) return 0;
+  return quit_ && errors::Is(ended, quit_) ? 0 : 1;
+}
+
+void Lorrik::Loop(platform::clock::Duration /*t*/) {
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    renderer.instructions.clear();
+  }
+  double w = gfx ? gfx->View.W : 0, h = gfx ? gfx->View.H : 0;
+  if (OnTick) OnTick(w, h);
+}
+
+void Lorrik::Paint() {
+  mt::Call([] { glBlendEquation(GL_MAX); });
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    rendererCpy.instructions.clear();
+    rendererCpy.instructions.insert(rendererCpy.instructions.end(), renderer.instructions.begin(),
+                                    renderer.instructions.end());
+  }
+  mt::Call([] {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  });
+  rendererCpy.draw(*gfx);
+  if (afterDraw) afterDraw();
+  gfx->Flip();
+}
+
+std::vector<dorvat::Event> Lorrik::Poll() {
+  if (!gfx) return {};
+  return gfx->Poll();
+}
+
+}  // namespace lorrik
