@@ -1,0 +1,97 @@
+#pragma once
+// Meshes of polygonal faces. Each face is a closed loop of edges with a fan
+// of triangles; Calc links every edge to the face across it, so a mesh can be
+// drawn with back faces culled and its silhouette outlined in the horizon
+// colour. Faces and edges are owned through unique_ptr, so the neighbour and
+// triangle pointers stay valid while the lists grow or the shape moves.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "gfx/point/point.h"
+
+namespace gfx {
+
+// Something drawn after a mesh, in the mesh's palette.
+class Drawable {
+ public:
+  virtual ~Drawable() = default;
+  virtual void Draw(const std::vector<int64_t>& palette) = 0;
+};
+
+struct Face;
+
+struct Edge {
+  Point A, B;
+  // A palette index replacing the computed colour; 0 means none.
+  int OverrideColor = 0;
+  // The face across this edge; after Calc never null (unmatched edges get the
+  // shape's shared empty face, which is never visible).
+  Face* Neighbor = nullptr;
+  // Palette indices with the neighbour visible, and with it hidden.
+  int color = 0;
+  int horizonColor = 0;
+  uint32_t key = 0;
+
+  Edge() = default;
+  Edge(const Point& a, const Point& b) : A(a), B(b) {}
+  // Independent of the edge's direction.
+  uint32_t calcKey() const;
+};
+
+struct Face {
+  // Palette indices; -1 stands for the face's own Value.
+  int CellColor = 0, RegionColor = 0, HorizonColor = 0;
+  // A closed loop: each edge ends where the next one starts.
+  std::vector<std::unique_ptr<Edge>> Edges;
+  int Value = 0;
+  int Tmp = 0;
+  int64_t N = 0;  // face group handed to the engine
+  Point Center;
+  uint32_t centerKey = 0;
+  // Fan triangles pointing at the edges' points; rebuilt by Calc.
+  std::vector<Tri> tris;
+  bool Visible = false;
+  std::shared_ptr<Drawable> Deco;  // never drawn by the mesh itself
+
+  Edge& AddEdge(const Point& a, const Point& b);
+  // Centre, then triangles.
+  void Calc();
+  // Key of the centre, computed afresh.
+  uint32_t Key() const;
+};
+
+// A face from a loop of at least three points (copied into its own edges).
+// Throws std::invalid_argument "not enough points" for fewer than three and
+// "something is wrong" when the loop gives no triangle.
+std::unique_ptr<Face> FaceFromPoints(const std::vector<Point>& ps);
+
+struct Shape {
+  std::vector<std::unique_ptr<Face>> Faces;
+  // Every face counts as visible and no occluders are queued.
+  bool Transparent = false;
+  // Colour words by palette index; index 0 and indices past the end draw nothing.
+  std::vector<int64_t> Palette;
+  std::shared_ptr<Drawable> Deco;
+
+  // Recomputes centres, triangles, neighbours and edge colours from the
+  // faces' edges, values and colour indices; may run again after they change.
+  // Prints "goodbad <good> <bad>" on standard output when edges are unmatched.
+  void Calc();
+  void SetFaceN(int64_t n);
+  void SetColors(int cell, int region, int horizon);
+  // Marks the faces that face the viewer under the current transform.
+  void UpdateVisible();
+  // Culls, draws each edge once (in the horizon colour where the face across
+  // it is hidden), queues the visible faces' triangles as occluders, then Deco.
+  void Draw();
+
+ private:
+  void calcNeighbors();
+  void calcColors();
+  // The one face every unmatched edge points to.
+  std::unique_ptr<Face> empty_;
+};
+
+}  // namespace gfx
