@@ -28,6 +28,9 @@ struct Renderer {
   bool resetZbuf(dorvat::Gfx& gfx);
 };
 
+// The engine's file opener, the one Init gives to New.
+Opener DefaultOpener();
+
 class Lorrik : public dorvat::State {
  public:
   explicit Lorrik(Opener o) : opener(std::move(o)) {}

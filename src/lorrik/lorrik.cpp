@@ -42,7 +42,9 @@ uint32_t fade(uint32_t c, uint32_t v) {
 
 std::shared_ptr<Lorrik> New(Opener opener) { return std::make_shared<Lorrik>(std::move(opener)); }
 
-void Init() { SetSingle(New(fileOpener)); }
+Opener DefaultOpener() { return fileOpener; }
+
+void Init() { SetSingle(New(DefaultOpener())); }
 
 std::shared_ptr<Lorrik> Single() { return singleRef(); }
 void SetSingle(std::shared_ptr<Lorrik> e) { singleRef() = std::move(e); }

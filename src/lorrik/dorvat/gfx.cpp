@@ -140,26 +140,26 @@ void Gfx::Flip() {
     glfwSwapBuffers(window);
     glfwPollEvents();
   });
-  if (isFullscreen != Fullscreen) {
-    mt::Call([this] {
-      if (Fullscreen) {
-        GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-        const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
-        if (mode == nullptr) {
-          Fullscreen = false;  // nowhere to go full screen: stay windowed
-          return;
-        }
-        isFullscreen = true;
-        glfwGetWindowPos(window, &winX, &winY);
-        glfwGetWindowSize(window, &winW, &winH);
-        glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, GLFW_DONT_CARE);
-      } else {
-        isFullscreen = false;
-        glfwSetWindowMonitor(window, nullptr, winX, winY, winW, winH, GLFW_DONT_CARE);
-      }
-    });
-  }
+  if (isFullscreen != Fullscreen) mt::Call([this] { applyFullscreen(); });
   BoundsSet(0, 0, int(Frame.W), int(Frame.H));
+}
+
+void Gfx::applyFullscreen() {
+  if (Fullscreen) {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode == nullptr) {
+      Fullscreen = false;  // nowhere to go full screen: stay windowed
+      return;
+    }
+    isFullscreen = true;
+    glfwGetWindowPos(window, &winX, &winY);
+    glfwGetWindowSize(window, &winW, &winH);
+    glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, GLFW_DONT_CARE);
+  } else {
+    isFullscreen = false;
+    glfwSetWindowMonitor(window, nullptr, winX, winY, winW, winH, GLFW_DONT_CARE);
+  }
 }
 
 void Gfx::BoundsSet(int x, int y, int w, int h) {

@@ -57,6 +57,9 @@ class Gfx {
   // Presents the frame, processes window events, applies a full-screen
   // change and refits the view (loop thread).
   void Flip();
+  // Switches to the wanted mode (main thread); without a primary monitor or
+  // its video mode the window stays as it is and Fullscreen is turned off.
+  void applyFullscreen();
   void BoundsSet(int x, int y, int w, int h);
   void updateView();
   // Ends the windowing library (main thread side through the call service).
