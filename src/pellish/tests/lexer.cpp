@@ -1,0 +1,221 @@
+#include "pellish/tests/lexer.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <memory>
+
+#include "pellish/parser.h"
+
+namespace pellish::lex {
+
+namespace {
+
+struct Tables {
+  // Operators of the symbol table by first character, longest first.
+  std::array<std::vector<std::string>, 256> ops;
+};
+
+const Tables& tables() {
+  static const Tables t = [] {
+    Tables t;
+    for (const auto& [key, sym] : Symbols()) {
+      unsigned char c = key[0];
+      if (std::isalpha(c)) continue;
+      if (key.size() > 2 && key.front() == '(' && key.back() == ')') continue;  // token kinds
+      t.ops[c].push_back(key);
+    }
+    for (auto& list : t.ops)
+      std::sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return t;
+  }();
+  return t;
+}
+
+bool identStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool identPart(unsigned char c) { return identStart(c) || std::isdigit(c); }
+
+// Words that end a line without ending the statement: the language's
+// keywords, less the four that end a statement.
+bool keywordNoSemi(std::string_view w) {
+  static constexpr std::string_view words[] = {"case",   "chan",   "const",  "default", "defer",
+                                               "else",   "for",    "func",   "go",      "goto",
+                                               "if",     "import", "interface", "map", "package",
+                                               "range",  "select", "struct", "switch",  "type",
+                                               "var"};
+  for (std::string_view k : words)
+    if (k == w) return true;
+  return false;
+}
+
+class Lexer {
+ public:
+  Lexer(std::string_view src, const std::string& file)
+      : s_(src), file_(std::make_shared<const std::string>(file)) {}
+
+  std::vector<Token> Run() {
+    if (s_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
+    while (i_ < s_.size()) step();
+    if (semi_) emit(";", ";", i_);
+    Pos end = pos(i_);
+    out_.emplace_back(end, "(eof)", "(eof)");
+    return std::move(out_);
+  }
+
+ private:
+  Pos pos(size_t at) const {
+    Pos p;
+    p.File = file_;
+    p.Offset = int(at);
+    p.Line = line_;
+    p.Column = int(at - lineStart_) + 1;
+    return p;
+  }
+
+  void emit(std::string sym, std::string_view text, size_t start) { emitAt(pos(start), std::move(sym), text); }
+  void emitAt(Pos p, std::string sym, std::string_view text) {
+    out_.emplace_back(std::move(p), std::move(sym), std::string(text));
+  }
+
+  void newline(size_t at) {
+    if (semi_ && !inImport_) emit(";", ";", at);
+    semi_ = false;
+  }
+
+  void step() {
+    unsigned char c = s_[i_];
+    size_t start = i_;
+    if (c == '\n') {
+      newline(i_);
+      i_++;
+      line_++;
+      lineStart_ = i_;
+      return;
+    }
+    if (c == ' ' || c == '\t' || c == '\r') {
+      i_++;
+      return;
+    }
+    if (c == '/' && i_ + 1 < s_.size() && s_[i_ + 1] == '/') {
+      while (i_ < s_.size() && s_[i_] != '\n') i_++;
+      return;
+    }
+    if (c == '/' && i_ + 1 < s_.size() && s_[i_ + 1] == '*') {
+      size_t endc = s_.find("*/", i_ + 2);
+      size_t stop = endc == std::string_view::npos ? s_.size() : endc + 2;
+      bool hadNewline = false;
+      for (size_t k = i_; k < stop; k++) {
+        if (s_[k] == '\n') {
+          if (!hadNewline) newline(start);
+          hadNewline = true;
+          line_++;
+          lineStart_ = k + 1;
+        }
+      }
+      i_ = stop;
+      return;
+    }
+    if (identStart(c)) {
+      while (i_ < s_.size() && identPart(s_[i_])) i_++;
+      std::string_view w = s_.substr(start, i_ - start);
+      const SymbolTable& table = Symbols();
+      bool keyword = table.find(w) != table.end();
+      emit(keyword ? std::string(w) : std::string("(name)"), w, start);
+      semi_ = !keywordNoSemi(w);
+      afterImport_ = w == "import";
+      return;
+    }
+    if (std::isdigit(c) || (c == '.' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))) {
+      number();
+      return;
+    }
+    if (c == '\'' || c == '"') {
+      i_++;
+      while (i_ < s_.size() && s_[i_] != char(c) && s_[i_] != '\n') i_ += s_[i_] == '\\' && i_ + 1 < s_.size() && s_[i_ + 1] != '\n' ? 2 : 1;
+      if (i_ < s_.size() && s_[i_] == char(c)) i_++;
+      literal(c == '\'' ? "(char)" : "(string)", start);
+      return;
+    }
+    if (c == '`') {
+      Pos at = pos(start);
+      i_++;
+      while (i_ < s_.size() && s_[i_] != '`') {
+        if (s_[i_] == '\n') {
+          line_++;
+          lineStart_ = i_ + 1;
+        }
+        i_++;
+      }
+      if (i_ < s_.size()) i_++;
+      emitAt(std::move(at), "(string)", s_.substr(start, i_ - start));
+      semi_ = true;
+      afterImport_ = false;
+      return;
+    }
+    for (const std::string& op : tables().ops[c]) {
+      if (s_.compare(i_, op.size(), op) == 0) {
+        i_ += op.size();
+        emit(op, op, start);
+        semi_ = op == ")" || op == "]" || op == "}" || op == "++" || op == "--";
+        if (op == "(" && afterImport_) inImport_ = true;
+        if (op == ")" && inImport_) inImport_ = false;
+        afterImport_ = false;
+        return;
+      }
+    }
+    // Unknown to the language: a token of its own for the parser to reject.
+    i_++;
+    std::string_view text = s_.substr(start, 1);
+    emit(std::string(text), text, start);
+    semi_ = false;
+    afterImport_ = false;
+  }
+
+  void literal(const char* sym, size_t start) {
+    emit(sym, s_.substr(start, i_ - start), start);
+    semi_ = true;
+    afterImport_ = false;
+  }
+
+  void number() {
+    size_t start = i_;
+    bool hex = s_[i_] == '0' && i_ + 1 < s_.size() && (s_[i_ + 1] | 0x20) == 'x';
+    bool isFloat = false;
+    if (hex) i_ += 2;
+    while (i_ < s_.size()) {
+      unsigned char c = s_[i_];
+      char lower = char(c | 0x20);
+      if ((!hex && lower == 'e') || (hex && lower == 'p')) {
+        isFloat = true;
+        i_++;
+        if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) i_++;
+      } else if (c == '.') {
+        isFloat = true;
+        i_++;
+      } else if (std::isalnum(c) || c == '_') {
+        i_++;
+      } else {
+        break;
+      }
+    }
+    // Imaginary literals have no symbol of their own; they pass as floats.
+    if (s_[i_ - 1] == 'i') isFloat = true;
+    literal(isFloat ? "(float)" : "(int)", start);
+  }
+
+  std::string_view s_;
+  std::shared_ptr<const std::string> file_;
+  std::vector<Token> out_;
+  size_t i_ = 0;
+  int line_ = 1;
+  size_t lineStart_ = 0;
+  bool semi_ = false;
+  bool afterImport_ = false;
+  bool inImport_ = false;
+};
+
+}  // namespace
+
+std::vector<Token> Lex(std::string_view src, const std::string& file) { return Lexer(src, file).Run(); }
+
+}  // namespace pellish::lex

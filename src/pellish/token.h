@@ -1,0 +1,95 @@
+// Tokens of the script language, which double as the nodes of its tree.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellish {
+
+// Where a token came from. The file name is shared by every token of a file.
+struct Pos {
+  std::shared_ptr<const std::string> File;
+  int Offset = 0;
+  int Line = 0;
+  int Column = 0;
+
+  const std::string& FileName() const;
+};
+
+// The one failure of the front end: a syntax error, with the position of the
+// token the parser stood on kept beside the message.
+class Error : public std::runtime_error {
+ public:
+  Error(const std::string& msg, Pos pos) : std::runtime_error(msg), pos_(std::move(pos)) {}
+  const Pos& Position() const { return pos_; }
+
+ private:
+  Pos pos_;
+};
+
+// Formats with "%v" standing for each argument in turn (they are all text
+// here) and throws an Error at pos.
+[[noreturn]] void panicf(const Pos& pos, std::string_view msg, std::initializer_list<std::string_view> args);
+
+class Arena;
+
+// One input token, and also one node of the tree. Nodes may be shared (one
+// type node under several names), so children are plain pointers into an
+// Arena that owns them all.
+struct Token {
+  Pos pos;
+  std::string Symbol;
+  std::string Text;
+  std::vector<Token*> Tokens;
+
+  Token() = default;
+  Token(Pos p, std::string sym, std::string text)
+      : pos(std::move(p)), Symbol(std::move(sym)), Text(std::move(text)) {}
+
+  void Append(Token* b) { Tokens.push_back(b); }
+  void rename(const std::string& v) {
+    Symbol = v;
+    Text = v;
+  }
+
+  // A copy of the whole tree below this token, made in arena. A node shared
+  // within the tree is copied once and stays shared in the copy.
+  Token* Copy(Arena& arena) const;
+
+  // Turns every token of Symbol sym into (newSym, newText) without children,
+  // without entering it. Visits a shared node once.
+  void Replace(const std::string& sym, const std::string& newSym, const std::string& newText);
+
+  // The string a quoted literal denotes; throws "error parsing string: ...".
+  std::string Unquote() const;
+
+  // The value of a literal, read from Text. Each throws an Error on a
+  // malformed literal.
+  int64_t Int() const;
+  double Float64() const;
+  char32_t Char() const;
+  // Symbol, and Text after it when they differ.
+  std::string String() const;
+};
+
+// Owns the nodes of one parse. Pointers stay valid for the arena's life.
+class Arena {
+ public:
+  Token* New(Pos pos, std::string sym, std::string text);
+  Token* New(Pos pos, const std::string& symText) { return New(std::move(pos), symText, symText); }
+  size_t Size() const { return nodes_.size(); }
+
+ private:
+  std::deque<Token> nodes_;
+};
+
+// Unquotes a Go-style quoted literal ("...", `...` or '...'). Returns false
+// when it is malformed.
+bool UnquoteText(std::string_view quoted, std::string& out);
+
+}  // namespace pellish
