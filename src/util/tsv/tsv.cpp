@@ -89,19 +89,13 @@ Value Float64(double v) {
   // Past about 1e305 the scaling overflows; such a value has no decimals to
   // round anyway.
   if (!std::isfinite(x)) x = v;
+  // Plain form for a decimal exponent of -4 to 5 of the shortest digits;
+  // comparing the value itself gives the same split.
   char buf[64];
-  auto sci = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-  std::string_view s(buf, sci.ptr - buf);
-  size_t e = s.find('e');
-  int exp = 0;
-  std::string_view digits = s.substr(e + 1);
-  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
-  std::from_chars(digits.data(), digits.data() + digits.size(), exp);
-  if (exp >= -4 && exp < 6) {
-    auto fixed = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
-    return Value(std::string(buf, fixed.ptr));
-  }
-  return Value(std::string(s));
+  double a = std::fabs(x);
+  auto form = a == 0 || (a >= 1e-4 && a < 1e6) ? std::chars_format::fixed : std::chars_format::scientific;
+  auto r = std::to_chars(buf, buf + sizeof buf, x, form);
+  return Value(std::string(buf, r.ptr));
 }
 
 Value SliceInt(const std::vector<int64_t>& r) {
