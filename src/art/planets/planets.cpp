@@ -1,0 +1,219 @@
+#include "art/planets/planets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "art/planets/fields.h"
+#include "art/shapes/shapes.h"
+#include "gfx/gfx.h"
+
+namespace art::planets {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+using Maker = std::unique_ptr<gfx::Shape> (*)(int);
+constexpr Maker newSphere[3] = {art::shapes::NewGeodesicSphere, art::shapes::NewHexasphere,
+                                art::shapes::NewUVSphere};
+
+std::unique_ptr<gfx::Shape> start(RNG& rng, int scale) {
+  nextNoise(rng);
+  auto p = anySphere(rng, scale);
+  p->SetColors(0, -1, 5);
+  return p;
+}
+
+void finish(RNG& rng, gfx::Shape& p, int scale, bool rings, bool craters) {
+  auto deco = std::make_shared<Deco>();
+  p.Deco = deco;
+  if (rings) addRings(rng, p, *deco, scale);
+  addAtmosphere(rng, p, *deco, scale);
+  addCityLights(p, *deco, 4, 5, 4, 0.15);
+  addCityCircles(p, *deco, 4, 5, 4, 0.95);
+  if (craters) addCraters(p, *deco, 2, 0.05, 0.25, 3, 3, 0.95);
+  p.Calc();
+}
+
+// Land (2) where the field marked a value, sea (1, drawn as a grid) elsewhere.
+void landAndSea(gfx::Shape& p) {
+  for (auto& f : p.Faces) {
+    if (f->Value != 0) {
+      f->Value = 2;
+    } else {
+      f->Value = 1;
+      f->CellColor = -1;
+    }
+  }
+}
+
+void regions(gfx::Shape& p, double detail, int values) {
+  cellsSimplexStarts(p, detail, values);
+  for (auto& f : p.Faces) {
+    f->Value = f->Value % 3 + 1;
+    f->RegionColor = 2;
+  }
+}
+
+bool inPalette(const std::vector<int64_t>& palette, int index) {
+  return index > 0 && static_cast<size_t>(index) < palette.size();
+}
+
+}  // namespace
+
+std::unique_ptr<gfx::Shape> anySphere(RNG& rng, int depth) {
+  int64_t i = rng.Intn(3);
+  return newSphere[std::clamp<int64_t>(i, 0, 2)](depth);
+}
+
+std::unique_ptr<gfx::Shape> NewTerra(RNG& rng, int scale) {
+  auto p = start(rng, scale);
+  int v = static_cast<int>(rng.Random(2, 4));
+  cellsSimplex(*p, v, 3, 3, 0);
+  if (rng.Intn(2) == 0) cellsRemoveGaps(*p, 2);
+  landAndSea(*p);
+  finish(rng, *p, scale, false, false);
+  return p;
+}
+
+std::unique_ptr<gfx::Shape> NewGaseous(RNG& rng, int scale) {
+  auto p = start(rng, scale);
+  cellsSimplexSwirl(*p, 1.5, 3, 1, 0);
+  cellsRemoveGaps(*p, 2);
+  cellsSwirl(*p, kPi / 2);
+  landAndSea(*p);
+  finish(rng, *p, scale, true, false);
+  return p;
+}
+
+std::unique_ptr<gfx::Shape> NewLayered(RNG& rng, int scale) {
+  auto p = start(rng, scale);
+  std::vector<int> layers = {1, 2, 2, 3};
+  if (rng.Intn(2) == 0) layers = {5, 2, 3, 4};
+  cellsSimplexLayers(*p, layers, 2, 2);
+  if (rng.Intn(2) == 0) cellsRemoveGaps(*p, 2);
+  for (auto& f : p->Faces)
+    if (f->Value == 1) f->CellColor = -1;
+  finish(rng, *p, scale, false, false);
+  return p;
+}
+
+std::unique_ptr<gfx::Shape> NewRivers(RNG& rng, int scale) {
+  auto p = start(rng, scale);
+  cellsSimplexStarts(*p, 2, 4);
+  addRiversGradient(*p);
+  finish(rng, *p, scale, false, false);
+  return p;
+}
+
+std::unique_ptr<gfx::Shape> NewRocky(RNG& rng, int scale) {
+  auto p = start(rng, scale);
+  regions(*p, 2.5, 5);
+  finish(rng, *p, scale, false, false);
+  return p;
+}
+
+std::unique_ptr<gfx::Shape> NewRough(RNG& rng, int scale) {
+  auto p = start(rng, scale);
+  regions(*p, 2.5, 5);
+  removeEdges(*p);
+  finish(rng, *p, scale, false, true);
+  return p;
+}
+
+int calcDetail(int detail) { return std::max(8 * detail, 12); }
+
+void addRings(RNG& rng, gfx::Shape&, Deco& deco, int detail) {
+  deco.rings.clear();
+  for (int i = 0; i < 12; i++) {
+    double x = rng.Randomf(-1.0 / 64, 1.0 / 64);
+    int k = static_cast<int>(rng.Intn(5));
+    deco.rings.push_back({calcDetail(detail), 1.5 + i / 36.0 + x, k + 1});
+  }
+}
+
+void addAtmosphere(RNG& rng, gfx::Shape&, Deco& deco, int detail) {
+  double r = rng.Randomf(1.0625, 1.1875);
+  deco.atmos.push_back({calcDetail(detail), r, 5});
+}
+
+void addCityLights(gfx::Shape& cells, Deco& deco, int color, double detail, int its, double minNoise) {
+  for (auto& f : cells.Faces) {
+    if (f->Value != 2) continue;
+    const gfx::Point& c = f->Center;
+    if (osnF(c.Mul(detail), its) > minNoise && osnF(c.Mul(17), 4) > 0)
+      deco.greeble.push_back({f.get(), color, true, 0});
+  }
+}
+
+void addCityCircles(gfx::Shape& cells, Deco& deco, int color, double detail, int its, double cutOff) {
+  for (auto& f : cells.Faces) {
+    if (f->Value != 2) continue;
+    double a = osnF(f->Center.Mul(detail), its);
+    if (a >= cutOff) {
+      double r = (std::clamp(a, 0.0, 1.0) - cutOff) * 0.01 / (1 - cutOff) + 0.01;
+      deco.greeble.push_back({f.get(), color, false, r});
+    }
+  }
+}
+
+void addCraters(gfx::Shape& cells, Deco& deco, int color, double minRadius, double maxRadius,
+                double detail, int its, double cutOff) {
+  for (auto& f : cells.Faces) {
+    double a = osnF(f->Center.Mul(detail), its);
+    if (a >= cutOff) {
+      double r = (maxRadius - minRadius) * (std::clamp(a, 0.0, 1.0) - cutOff) / (1 - cutOff) + minRadius;
+      deco.greeble.push_back({f.get(), color, false, r});
+    }
+  }
+}
+
+void nCircle(int64_t c, const gfx::Point& p, const gfx::Point& norm, double r, int n, int64_t faceN) {
+  if (n <= 0) n = 12;
+  // The frame: norm x (1, 0, 0), or norm x (0, 1, 0) when the normal lies
+  // along the x axis; a zero normal draws in the YZ plane.
+  gfx::Point u = norm.Cross({1, 0, 0});
+  double n2 = norm.Dot(norm);
+  if (!(u.Dot(u) > 1e-12 * n2)) u = norm.Cross({0, 1, 0});
+  gfx::Point w;
+  if (!(n2 > 0) || !(u.Dot(u) > 0)) {
+    u = {0, 1, 0};
+    w = {0, 0, 1};
+  } else {
+    u = u.Normalize();
+    w = norm.Cross(u).Normalize();
+  }
+  gfx::Point prev = p.Add(u.Mul(r));
+  const double step = 2 * kPi / n;
+  for (int i = 1; i <= n; i++) {
+    double t = i * step;
+    gfx::Point next = p.Add(u.Mul(r * std::cos(t))).Add(w.Mul(r * std::sin(t)));
+    gfx::ZLine3D(c, prev, next, faceN);
+    prev = next;
+  }
+}
+
+void Deco::Draw(const std::vector<int64_t>& palette) {
+  for (const Ring& ring : rings)
+    if (inPalette(palette, ring.color))
+      nCircle(palette[static_cast<size_t>(ring.color)], {0, 0, 0}, {0, 1, 0}, ring.radius, ring.detail, 0);
+  if (!atmos.empty()) {
+    gfx::Point eye = gfx::Normal();
+    for (const Ring& ring : atmos)
+      if (inPalette(palette, ring.color))
+        nCircle(palette[static_cast<size_t>(ring.color)], {0, 0, 0}, eye, ring.radius, ring.detail, 0);
+  }
+  for (const Thing& t : greeble) {
+    if (!t.face->Visible || !inPalette(palette, t.color)) continue;
+    int64_t c = palette[static_cast<size_t>(t.color)];
+    const gfx::Point& centre = t.face->Center;
+    if (t.dot) gfx::ZLine3D(c, centre, centre, t.face->N);
+    if (t.circleR > 0) {
+      double len = std::sqrt(centre.Dot(centre));
+      gfx::Point norm = len > 0 ? centre.Mul(1 / len) : gfx::Point{0, 0, 1};
+      nCircle(c, centre, norm, t.circleR, 0, t.face->N);
+    }
+  }
+}
+
+}  // namespace art::planets
