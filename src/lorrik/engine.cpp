@@ -25,6 +25,11 @@ errors::Error Lorrik::Run() {
 
   gfx = g;
   errors::Error ended = dorvat::Run(*this, 60, *clock);
+  // GL objects go while their context still exists.
+  mt::Call([this] {
+    renderer.hwzbuf.reset();
+    rendererCpy.hwzbuf.reset();
+  });
   g->Deinit();
   if (ended) return errors::Wrap(ended, "error during Dorvat.Run(Lorrik)");
   return {};

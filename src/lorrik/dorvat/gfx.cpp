@@ -184,6 +184,7 @@ void Gfx::updateView() {
 
 void Gfx::Deinit() {
   mt::Call([this] {
+    images.clear();  // textures go while their context still exists
     glfwTerminate();
     window = nullptr;
   });

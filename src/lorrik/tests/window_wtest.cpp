@@ -1,0 +1,165 @@
+#include <GLFW/glfw3.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "lorrik/capture.h"
+#include "lorrik/engine.h"
+#include "platform/mainthread.h"
+
+namespace mt = platform::mainthread;
+
+extern "C" {
+// GLFW's native access, declared here to keep X11 headers out.
+void* glfwGetX11Display(void);
+unsigned long glfwGetX11Window(GLFWwindow* window);
+}
+
+namespace {
+
+GLFWwindow* window() { return lorrik::Single()->gfx->window; }
+
+// The window's title as the X server holds it.
+std::string x11Title(GLFWwindow* w) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+  if (x11 == nullptr) return "<no libX11>";
+  using FetchName = int (*)(void*, unsigned long, char**);
+  using Free = int (*)(void*);
+  auto fetch = reinterpret_cast<FetchName>(dlsym(x11, "XFetchName"));
+  auto xfree = reinterpret_cast<Free>(dlsym(x11, "XFree"));
+  std::string title;
+  char* name = nullptr;
+  if (fetch != nullptr && fetch(glfwGetX11Display(), glfwGetX11Window(w), &name) != 0 && name != nullptr) {
+    title = name;
+    xfree(name);
+  }
+  dlclose(x11);
+  return title;
+}
+
+struct Pixel {
+  int r, g, b;
+};
+Pixel at(const lorrik::Capture& c, int x, int y) {
+  size_t i = (size_t(y) * size_t(c.W) + size_t(x)) * 4;
+  return {c.RGBA[i], c.RGBA[i + 1], c.RGBA[i + 2]};
+}
+
+}  // namespace
+
+TEST(Window, EmptyFrameIsBlackCaptionIsLorrikShaderBuilds) {
+  std::string title;
+  std::string shaderErr = "not run";
+  double w = 0, h = 0;
+  auto c = lorrik::RunAndCapture(
+      3,
+      [&](double vw, double vh) {
+        w = vw, h = vh;
+        if (title.empty()) title = mt::CallValue([] { return x11Title(window()); });
+        if (shaderErr == "not run") {
+          mt::Call([&] {
+            lorrik::ZGfx z;
+            shaderErr = z.Init().Text();
+          });
+        }
+      },
+      "");
+  ASSERT_EQ(c.Err, "");
+  EXPECT_EQ(title, "Lorrik");
+  EXPECT_EQ(shaderErr, "");
+  EXPECT_EQ(w, 256);
+  EXPECT_EQ(h, 256);
+  ASSERT_EQ(c.W, 768);
+  ASSERT_EQ(c.H, 768);
+  int lit = 0;
+  for (size_t i = 0; i < c.RGBA.size(); i += 4) lit += (c.RGBA[i] | c.RGBA[i + 1] | c.RGBA[i + 2]) != 0;
+  EXPECT_EQ(lit, 0);
+}
+
+TEST(Window, CrossingGlowsTakeTheBrighterChannel) {
+  auto c = lorrik::RunAndCapture(
+      2,
+      [](double, double) {
+        lorrik::Line(0xff0000, -100, 0, 100, 0);
+        lorrik::Line(0x0000ff, 0, -100, 0, 100);
+      },
+      "lorrik_glow_cross.png");
+  ASSERT_EQ(c.Err, "");
+  ASSERT_EQ(c.W, 768);
+  // View units to pixels: 3 pixels a unit, origin at the centre.
+  Pixel cross = at(c, 384, 384);
+  EXPECT_GE(cross.r, 250);
+  EXPECT_LE(cross.g, 5);
+  EXPECT_GE(cross.b, 250);
+  Pixel red = at(c, 384 + 150, 384);
+  EXPECT_GE(red.r, 250);
+  EXPECT_LE(red.b, 5);
+  Pixel blue = at(c, 384, 384 - 150);
+  EXPECT_GE(blue.b, 250);
+  EXPECT_LE(blue.r, 5);
+  Pixel far = at(c, 100, 100);
+  EXPECT_EQ(far.r + far.g + far.b, 0);
+}
+
+TEST(Window, ResizeRefitsTheView) {
+  int frame = 0;
+  double w = 0, h = 0;
+  lorrik::dorvat::Rect view;
+  auto c = lorrik::RunAndCapture(
+      12,
+      [&](double vw, double vh) {
+        if (++frame == 2) mt::Call([] { glfwSetWindowSize(window(), 300, 900); });
+        w = vw, h = vh;
+        view = lorrik::Single()->gfx->View;
+      },
+      "");
+  ASSERT_EQ(c.Err, "");
+  EXPECT_EQ(c.W, 300);
+  EXPECT_EQ(c.H, 900);
+  EXPECT_EQ(w, 256);
+  EXPECT_EQ(h, 768);
+  EXPECT_EQ(view, (lorrik::dorvat::Rect{-128, -384, 256, 768}));
+}
+
+TEST(Window, FullScreenTwiceRestoresTheWindow) {
+  int frame = 0;
+  lorrik::dorvat::Rect full;
+  auto c = lorrik::RunAndCapture(
+      16,
+      [&](double, double) {
+        auto& g = *lorrik::Single()->gfx;
+        frame++;
+        if (frame == 2 || frame == 8) g.Fullscreen = !g.Fullscreen;
+        if (frame == 7) full = g.Frame;
+      },
+      "");
+  ASSERT_EQ(c.Err, "");
+  EXPECT_EQ(full, (lorrik::dorvat::Rect{0, 0, 1280, 1024}));
+  EXPECT_EQ(c.W, 768);
+  EXPECT_EQ(c.H, 768);
+}
+
+TEST(Window, FaultInTheTickEndsTheRun) {
+  auto c = lorrik::RunAndCapture(5, [](double, double) { throw std::runtime_error("boom"); }, "");
+  const std::string prefix = "error during Dorvat.Run(Lorrik): panic in Run: boom: ";
+  EXPECT_EQ(c.Err.substr(0, prefix.size()), prefix);
+}
+
+TEST(Window, KorvaneWithoutADisplayFailsToStart) {
+  // Tests run in the build directory, where the program lies.
+  FILE* p = popen("env -u DISPLAY -u WAYLAND_DISPLAY ./korvane 2>&1", "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[256];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  const std::string prefix = "error in gfx.Init: failed to initialize glfw: ";
+  EXPECT_EQ(out.substr(0, prefix.size()), prefix) << out;
+  EXPECT_GT(out.size(), prefix.size() + 2) << out;  // the windowing library's own text follows
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
