@@ -2,8 +2,20 @@
 // Unit spheres that every planet starts from. Each is a finished mesh:
 // centred on the origin, faces wound counter-clockwise seen from outside, all
 // colour indices and values 0, one face group for the whole sphere (a fresh
-// NextFaceN), Calc done. Give it a Palette and colour indices, then Draw it
-// under the current transform (radius 1: scale it to the size wanted).
+// NextFaceN), Calc done. Give it a Palette and colour indices, run Calc again
+// (edge colours are worked out from the faces' indices there), then Draw it
+// under the current transform (radius 1: scale it to the size wanted):
+//
+//   auto s = art::shapes::NewGeodesicSphere(8);
+//   s->Palette = {0, 0x224466, 0x88ccff};  // index 0 is never drawn
+//   s->SetColors(1, 1, 2);                 // cell, region, horizon (silhouette)
+//   s->Calc();
+//   gfx::Push();
+//   gfx::Translate(x, y, 0);
+//   gfx::RotateY(t);
+//   gfx::Scale(40);
+//   s->Draw();
+//   gfx::Pop();
 #include <memory>
 
 #include "gfx/shape.h"
