@@ -37,9 +37,9 @@ void main() {
 }
 )";
 
-errors::Error ZGfx::Init() {
+errors::Error ZGfx::Init(const char* vertex, const char* fragment) {
   auto s = std::make_unique<glo::Shader>();
-  auto err = s->Build(vertexShader33, fragmentShader33, {{"position", 3}, {"texture", 2}, {"color", 4}},
+  auto err = s->Build(vertex, fragment, {{"position", 3}, {"texture", 2}, {"color", 4}},
                       {{"view", 4}, {"zrange", 2}});
   if (err) {
     std::fprintf(stderr, "%s\n", err.Text().c_str());

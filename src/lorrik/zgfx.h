@@ -35,7 +35,7 @@ class ZGfx {
 
   // Builds the shader and an empty vertex slice (main thread). On failure
   // prints the cause and returns it wrapped as "failed to create shader".
-  platform::errors::Error Init();
+  platform::errors::Error Init(const char* vertex = vertexShader33, const char* fragment = fragmentShader33);
   bool Ready() const { return slice != nullptr; }
   void Batch(const float* d, size_t n) { data.insert(data.end(), d, d + n); }
   // Draws data with the given texture (main thread).

@@ -143,6 +143,31 @@ TEST(Window, FullScreenTwiceRestoresTheWindow) {
   EXPECT_EQ(c.H, 768);
 }
 
+TEST(Window, BrokenShaderSkipsDrawing) {
+  std::string err;
+  bool ready = true;
+  size_t left = 1;
+  auto c = lorrik::RunAndCapture(
+      2,
+      [&](double, double) {
+        lorrik::Line(0xffffff, -100, 0, 100, 0);
+        if (!err.empty()) return;
+        lorrik::Renderer r;
+        r.hwzbuf = std::make_unique<lorrik::ZGfx>();
+        mt::Call([&] { err = r.hwzbuf->Init("#version 330 core\nnot a shader", lorrik::fragmentShader33).Text(); });
+        ready = r.hwzbuf->Ready();
+        r.instructions = lorrik::Instructions();
+        r.draw(*lorrik::Single()->gfx);  // must not touch the missing shader
+        left = r.hwzbuf->data.size();
+        mt::Call([&] { r.hwzbuf.reset(); });
+      },
+      "");
+  ASSERT_EQ(c.Err, "");
+  EXPECT_EQ(err.rfind("failed to create shader: vertex shader: ", 0), 0u) << err;
+  EXPECT_FALSE(ready);
+  EXPECT_EQ(left, 0u);
+}
+
 TEST(Window, FaultInTheTickEndsTheRun) {
   auto c = lorrik::RunAndCapture(5, [](double, double) { throw std::runtime_error("boom"); }, "");
   const std::string prefix = "error during Dorvat.Run(Lorrik): panic in Run: boom: ";
