@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -172,6 +173,47 @@ TEST(Window, FaultInTheTickEndsTheRun) {
   auto c = lorrik::RunAndCapture(5, [](double, double) { throw std::runtime_error("boom"); }, "");
   const std::string prefix = "error during Dorvat.Run(Lorrik): panic in Run: boom: ";
   EXPECT_EQ(c.Err.substr(0, prefix.size()), prefix);
+}
+
+TEST(Window, ExitStatusAfterCloseQuitAndFault) {
+  struct Case {
+    const char* name;
+    int at;  // the frame that acts
+    std::function<void()> act;
+    int status;
+    std::string printed;  // standard error, or its start for a fault
+  };
+  auto push = [](int type, std::string data, int mods) {
+    lorrik::dorvat::Event e;
+    e.Type = type;
+    e.Data = std::move(data);
+    e.N = mods;
+    lorrik::Single()->gfx->queue.Push(std::move(e));
+  };
+  const Case cases[] = {
+      {"close button", 3, [&] { push(lorrik::dorvat::kCloseRequest, "", 0); }, 0, ""},
+      {"Ctrl+Q", 3, [&] { push(lorrik::dorvat::kKeyPress, "Q", 0x2); }, 0,
+       "error during Dorvat.Run(Lorrik): quit\n"},
+      {"fault", 2, [] { throw std::runtime_error("boom"); }, 1,
+       "error during Dorvat.Run(Lorrik): panic in Run: boom: "},
+  };
+  for (const auto& c : cases) {
+    auto previous = lorrik::Single();
+    lorrik::Init();
+    int frame = 0;
+    testing::internal::CaptureStderr();
+    int status = lorrik::Run(
+        [&](double, double) {
+          if (++frame == c.at) c.act();
+          if (frame > 600) throw std::runtime_error("still running");
+        },
+        [](lorrik::Event*) {});
+    std::string err = testing::internal::GetCapturedStderr();
+    lorrik::SetSingle(previous);
+    EXPECT_EQ(status, c.status) << c.name;
+    EXPECT_EQ(err.substr(0, c.printed.size()), c.printed) << c.name;
+    if (c.status == 0) EXPECT_EQ(err, c.printed) << c.name;
+  }
 }
 
 TEST(Window, KorvaneWithoutADisplayFailsToStart) {
