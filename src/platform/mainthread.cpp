@@ -1,7 +1,7 @@
 #include "platform/mainthread.h"
 
 #include <condition_variable>
-#include <deque>
+#include <array>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -20,7 +20,9 @@ struct Pending {
 struct Service {
   std::mutex mu;
   std::condition_variable changed;  // queue, done flags or stop changed
-  std::deque<Pending*> queue;
+  // A fixed ring of pending calls, so that calling allocates nothing.
+  std::array<Pending*, kQueueSize> ring{};
+  int head = 0, count = 0;
   bool serving = false;
   bool stop = false;
   std::thread::id server;
@@ -49,13 +51,14 @@ void Call(std::function<void()> f) {
       p.f();
       return;
     }
-    s.changed.wait(lock, [&] { return static_cast<int>(s.queue.size()) < kQueueSize || !s.serving; });
+    s.changed.wait(lock, [&] { return s.count < kQueueSize || !s.serving; });
     if (!s.serving) {
       lock.unlock();
       p.f();
       return;
     }
-    s.queue.push_back(&p);
+    s.ring[(s.head + s.count) % kQueueSize] = &p;
+    s.count++;
     s.changed.notify_all();
     s.changed.wait(lock, [&] { return p.done; });
   }
@@ -85,10 +88,11 @@ void Run(std::function<void()> body) {
 
   std::unique_lock<std::mutex> lock(s.mu);
   for (;;) {
-    s.changed.wait(lock, [&] { return !s.queue.empty() || s.stop; });
-    if (s.queue.empty()) break;  // stop, and nothing left for other callers
-    Pending* p = s.queue.front();
-    s.queue.pop_front();
+    s.changed.wait(lock, [&] { return s.count > 0 || s.stop; });
+    if (s.count == 0) break;  // stop, and nothing left for other callers
+    Pending* p = s.ring[s.head];
+    s.head = (s.head + 1) % kQueueSize;
+    s.count--;
     s.changed.notify_all();  // room in the queue
     lock.unlock();
     try {
