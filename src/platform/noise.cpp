@@ -35,12 +35,12 @@ constexpr Offset kBand2[] = {{{0, 0, 1}}, {{0, 1, 0}},  {{0, 1, 1}}, {{1, 0, 0}}
                              {{1, 2, 0}}, {{2, 0, 0}},  {{2, 0, 1}}, {{2, 1, 0}}};
 
 struct Candidate {
-  int8_t x, y, z;
-  double squish;  // (x + y + z) * kSquish
+  int8_t x = 0, y = 0, z = 0;
+  double squish = 0;  // (x + y + z) * kSquish
 };
 
 struct Table {
-  Candidate c[14];
+  Candidate c[14]{};
   int n = 0;
 };
 
@@ -49,7 +49,7 @@ constexpr int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0
 
 struct Tables {
   Table t[6][3];
-  Tables() {
+  constexpr Tables() {
     const Offset* bands[3] = {kBand0, kBand1, kBand2};
     const int sizes[3] = {static_cast<int>(std::size(kBand0)), static_cast<int>(std::size(kBand1)),
                           static_cast<int>(std::size(kBand2))};
@@ -57,7 +57,7 @@ struct Tables {
       for (int b = 0; b < 3; b++) {
         Table& tab = t[o][b];
         for (int i = 0; i < sizes[b]; i++) {
-          int8_t a[3];
+          int8_t a[3] = {0, 0, 0};
           for (int j = 0; j < 3; j++) a[kOrders[o][j]] = bands[b][i].c[j];
           tab.c[tab.n++] = {a[0], a[1], a[2], (a[0] + a[1] + a[2]) * kSquish};
         }
@@ -66,16 +66,18 @@ struct Tables {
   }
 };
 
-const Tables& tables() {
-  static const Tables t;
-  return t;
-}
+constexpr Tables kTables{};
 
+// Saturating floor; NaN gives 0.
 int64_t floorToInt(double v) {
-  double f = std::floor(v);
-  if (!(f > -9.0e18)) return f != f ? 0 : INT64_MIN + 1;  // NaN gives 0
-  if (f > 9.0e18) return INT64_MAX;
-  return static_cast<int64_t>(f);
+  if (v > -1e9 && v < 1e9) {
+    auto i = static_cast<int64_t>(v);
+    return v < static_cast<double>(i) ? i - 1 : i;
+  }
+  if (v != v) return 0;
+  if (v <= -9.0e18) return INT64_MIN / 2;
+  if (v >= 9.0e18) return INT64_MAX / 2;
+  return static_cast<int64_t>(std::floor(v));
 }
 
 int orderOf(double fx, double fy, double fz) {
@@ -126,7 +128,7 @@ double OpenSimplex::Eval(double x, double y, double z) const {
          fz = zs - static_cast<double>(zsb);
   double inSum = fx + fy + fz;
   int band = inSum <= 1 ? 0 : (inSum >= 2 ? 2 : 1);
-  const Table& tab = tables().t[orderOf(fx, fy, fz)][band];
+  const Table& tab = kTables.t[orderOf(fx, fy, fz)][band];
   double value = 0;
   for (int i = 0; i < tab.n; i++) {
     const Candidate& c = tab.c[i];

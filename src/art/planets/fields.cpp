@@ -152,9 +152,33 @@ void cellsSwirl(gfx::Shape& s, double mag) {
 }
 
 void removeEdges(gfx::Shape& s) {
-  for (auto& f : s.Faces)
-    for (auto& e : f->Edges)
-      if (osnF(e->A.Mid(e->B).Mul(8), 3) < 0) e->OverrideColor = -2;
+  // An edge shared by two faces takes the result of its twin when the face
+  // across was tested first: one noise sum per edge, and both sides agree.
+  // Tmp holds the face's position meanwhile and is restored after.
+  std::vector<int> savedTmp;
+  savedTmp.reserve(s.Faces.size());
+  for (size_t i = 0; i < s.Faces.size(); i++) {
+    savedTmp.push_back(s.Faces[i]->Tmp);
+    s.Faces[i]->Tmp = static_cast<int>(i);
+  }
+  for (size_t i = 0; i < s.Faces.size(); i++) {
+    gfx::Face* f = s.Faces[i].get();
+    for (auto& e : f->Edges) {
+      const gfx::Face* n = e->Neighbor;
+      const gfx::Edge* twin = nullptr;
+      if (n && !n->Edges.empty() && n->Tmp < static_cast<int>(i)) {
+        for (const auto& t : n->Edges) {
+          if (t->Neighbor == f && t->key == e->key) {
+            twin = t.get();
+            break;
+          }
+        }
+      }
+      bool hide = twin ? twin->OverrideColor == -2 : osnF(e->A.Mid(e->B).Mul(8), 3) < 0;
+      if (hide) e->OverrideColor = -2;
+    }
+  }
+  for (size_t i = 0; i < s.Faces.size(); i++) s.Faces[i]->Tmp = savedTmp[i];
 }
 
 void addRiversGradient(gfx::Shape& s) {

@@ -1,0 +1,90 @@
+// Noise, and building and drawing planets.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "art/planets/palette.h"
+#include "art/planets/planets.h"
+#include "gfx/gfx.h"
+#include "lorrik/lorrik.h"
+#include "platform/noise.h"
+
+namespace {
+
+// The art's xorshift generator (the game's own one is a layer up).
+class Xorshift : public art::planets::RNG {
+ public:
+  explicit Xorshift(uint32_t seed) : k(seed) {}
+  uint32_t k;
+  double Float64() override { return static_cast<double>(Int()) / 2147483648.0; }
+  int64_t Int() override {
+    k ^= k << 13;
+    k ^= k >> 17;
+    k ^= k << 5;
+    return k & 0x7fffffff;
+  }
+  int64_t Intn(int64_t n) override { return Int() % n; }
+  int64_t Random(int64_t min, int64_t max) override { return min + Int() % (max - min); }
+  double Randomf(double min, double max) override {
+    return min + static_cast<double>(Int()) / 2147483647.0 * (max - min);
+  }
+};
+
+using Maker = std::unique_ptr<gfx::Shape> (*)(art::planets::RNG&, int);
+const Maker kMakers[] = {art::planets::NewTerra,  art::planets::NewGaseous, art::planets::NewLayered,
+                         art::planets::NewRivers, art::planets::NewRocky,   art::planets::NewRough};
+
+void BM_NoiseEval(benchmark::State& state) {
+  platform::noise::OpenSimplex n(1234);
+  double x = 0.1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(n.Eval(x, x * 0.7, x * 1.3));
+    x += 0.013;
+  }
+}
+BENCHMARK(BM_NoiseEval);
+
+// Planet kind 0..5 at a scale; the seed picks the sphere kind, so a few
+// seeds are cycled to average over the three.
+void BM_BuildPlanet(benchmark::State& state) {
+  Maker make = kMakers[state.range(0)];
+  int scale = static_cast<int>(state.range(1));
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    Xorshift rng(seed);
+    auto s = make(rng, scale);
+    s->Palette = art::planets::GenPal(rng);
+    benchmark::DoNotOptimize(s.get());
+    seed = seed % 6 + 1;
+  }
+}
+BENCHMARK(BM_BuildPlanet)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {4, 8, 12}})
+    ->ArgNames({"kind", "scale"})
+    ->Unit(benchmark::kMillisecond);
+
+// The heaviest level-2 planet per sphere kind: seeds chosen so each sphere
+// maker is used (draw 2 of the seed's sequence picks it).
+void BM_DrawPlanet(benchmark::State& state) {
+  lorrik::SetSingle(lorrik::New(nullptr));
+  Xorshift rng(static_cast<uint32_t>(state.range(1)));
+  auto s = kMakers[state.range(0)](rng, 12);
+  s->Palette = art::planets::GenPal(rng);
+  gfx::Reset();
+  gfx::Scale(100);
+  gfx::RotateX(0.4);
+  for (auto _ : state) {
+    lorrik::ClearInstructions();
+    s->Draw();
+    benchmark::DoNotOptimize(lorrik::Instructions().size());
+  }
+  state.counters["faces"] = static_cast<double>(s->Faces.size());
+  state.counters["instructions"] = static_cast<double>(lorrik::Instructions().size());
+  lorrik::SetSingle(nullptr);
+}
+BENCHMARK(BM_DrawPlanet)
+    ->ArgsProduct({{1, 5}, {1, 2, 3, 4, 5, 6}})
+    ->ArgNames({"kind", "seed"})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
