@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace lorrik::vpu {
@@ -30,6 +31,21 @@ Point mid(const Point& a, const Point& b) {
 float dist2(const Point& a, const Point& b) {
   float dx = b.X - a.X, dy = b.Y - a.Y;
   return dx * dx + dy * dy;
+}
+
+typedef float f4 __attribute__((vector_size(16)));
+typedef int32_t i4 __attribute__((vector_size(16)));
+typedef uint32_t u4 __attribute__((vector_size(16)));
+
+f4 load4(const float* p) {
+  f4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+u4 load4(const uint32_t* p) {
+  u4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
 int satInt(float v) {
@@ -93,71 +109,185 @@ Rect rectFromInsTriWithMaxZ(const Instruction& ins) {
   return {x0, y0, x1 - x0, y1 - y0, z};
 }
 
-int32_t quadStore::init(const Rect& view, std::vector<quadTri>& tris) {
+// Nearest first. Ties may fall in any order: the point test's answer does not
+// depend on it. A radix sort on the float bits: stable, and no allocation.
+void quadStore::sortKeys(const std::vector<quadTri>& tris) {
+  const size_t n = tris.size();
+  order_.resize(n);
+  orderTmp_.resize(n);
+  for (size_t i = 0; i < n; i++) {
+    uint32_t bits;
+    std::memcpy(&bits, &tris[i].Rect.zMax, sizeof bits);
+    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);  // ascending as unsigned
+    order_[i] = (static_cast<uint64_t>(~bits) << 32) | i;        // descending depth
+  }
+  uint64_t* src = order_.data();
+  uint64_t* dst = orderTmp_.data();
+  for (int shift = 32; shift < 64 && n > 0; shift += 8) {
+    size_t count[257] = {};
+    for (size_t i = 0; i < n; i++) count[((src[i] >> shift) & 0xff) + 1]++;
+    if (count[((src[0] >> shift) & 0xff) + 1] == n) continue;  // one bucket: nothing moves
+    for (int b = 0; b < 256; b++) count[b + 1] += count[b];
+    for (size_t i = 0; i < n; i++) dst[count[(src[i] >> shift) & 0xff]++] = src[i];
+    std::swap(src, dst);
+  }
+  Keys.resize(n);
+  for (size_t i = 0; i < n; i++) {
+    const auto t = static_cast<uint32_t>(src[i] & 0xffffffffu);
+    const quadTri& q = tris[t];
+    Keys[i] = {q.Rect.zMax, q.Rect.X, q.Rect.Y, q.Rect.X + q.Rect.W, q.Rect.Y + q.Rect.H, q.FaceN, t};
+  }
+}
+
+int32_t quadStore::init(const Rect& view, const std::vector<quadTri>& tris) {
   Quads.clear();
-  Items.clear();
+  itemsLen_ = 0;
   Scratch.clear();
-  std::sort(tris.begin(), tris.end(),
-            [](const quadTri& a, const quadTri& b) { return a.Rect.zMax > b.Rect.zMax; });
   Tris = &tris;
-  Quads.push_back({{view.X, view.Y, view.W, view.H, 0}, 0, 0, -1});
-  for (size_t i = 0; i < tris.size(); i++) Scratch.push_back(static_cast<uint32_t>(i));
-  build(0, 0, Scratch.size());
+  sortKeys(tris);
+  LastRoot = -1;
+  const float x1 = view.X + view.W, y1 = view.Y + view.H;
+  Quads.push_back({{view.X, view.Y, view.W, view.H, 0}, 0, 0, -1, view.X, x1, view.Y, y1});
+  Scratch.resize(Keys.size());
+  size_t kept = 0;
+  for (size_t i = 0; i < Keys.size(); i++) {
+    const quadKey& k = Keys[i];
+    Scratch[kept] = static_cast<uint32_t>(i);
+    kept += (view.X < k.X1) & (k.X0 < x1) & (view.Y < k.Y1) & (k.Y0 < y1);
+  }
+  build(0, 0, kept);
   Scratch.clear();
   return 0;
 }
 
-// Keeps the parent's triangles (Scratch[from, to)) that overlap the node, as a
-// new run on top of Scratch, then splits or becomes a leaf. Quads and Scratch
-// may grow meanwhile, so only indices are held.
+// Scratch[from, to) holds the node's own triangles, nearest first. A node
+// that splits hands each child the ones overlapping it, in one pass, as four
+// runs on top of Scratch. Quads and Scratch may grow meanwhile, so only
+// indices are held across the recursion.
 void quadStore::build(int32_t node, size_t from, size_t to) {
   const Rect r = Quads[node].Rect;
-  const std::vector<quadTri>& tris = *Tris;
-  const size_t begin = Scratch.size();
-  for (size_t i = from; i < to; i++) {
-    uint32_t t = Scratch[i];
-    const vpu::Rect& b = tris[t].Rect;
-    if (r.X < b.X + b.W && b.X < r.X + r.W && r.Y < b.Y + b.H && b.Y < r.Y + r.H) Scratch.push_back(t);
+  const size_t kept = to - from;
+  if (!(kept > kMaxLeafTris && r.W > kMinSplitSize && r.H > kMinSplitSize)) {
+    Quads[node].ItemsBegin = static_cast<uint32_t>(itemsLen_);  // in blocks
+    Quads[node].ItemsCount = static_cast<uint32_t>(kept);
+    const size_t at = itemsLen_, blocks = (kept + 3) / 4;
+    itemsLen_ += blocks;
+    if (Items.size() < itemsLen_) Items.resize(std::max(itemsLen_, Items.size() * 2));
+    leafBlock* out = Items.data() + at;
+    const uint32_t* in = Scratch.data() + from;
+    const quadKey* keys = Keys.data();
+    size_t i = 0;
+    for (; i + 4 <= kept; i += 4, out++) {
+      for (size_t j = 0; j < 4; j++) {
+        const quadKey& k = keys[in[i + j]];
+        out->Z[j] = k.zMax, out->X0[j] = k.X0, out->X1[j] = k.X1, out->Y0[j] = k.Y0, out->Y1[j] = k.Y1;
+        out->Face[j] = k.FaceN, out->Tri[j] = k.Tri;
+      }
+    }
+    if (i < kept) {
+      for (size_t j = 0; j < 4; j++, i++) {
+        if (i < kept) {
+          const quadKey& k = keys[in[i]];
+          out->Z[j] = k.zMax, out->X0[j] = k.X0, out->X1[j] = k.X1, out->Y0[j] = k.Y0, out->Y1[j] = k.Y1;
+          out->Face[j] = k.FaceN, out->Tri[j] = k.Tri;
+        } else {
+          out->Z[j] = -std::numeric_limits<float>::infinity();
+          out->X0[j] = out->X1[j] = out->Y0[j] = out->Y1[j] = 0;
+          out->Face[j] = out->Tri[j] = 0;
+        }
+      }
+    }
+    return;
   }
-  const size_t end = Scratch.size();
-  if (end - begin > kMaxLeafTris && r.W > kMinSplitSize && r.H > kMinSplitSize) {
-    const float hw = r.W / 2, hh = r.H / 2;
-    const auto first = static_cast<int32_t>(Quads.size());
-    Quads.push_back({{r.X, r.Y, hw, hh, 0}, 0, 0, -1});
-    Quads.push_back({{r.X + hw, r.Y, hw, hh, 0}, 0, 0, -1});
-    Quads.push_back({{r.X, r.Y + hh, hw, hh, 0}, 0, 0, -1});
-    Quads.push_back({{r.X + hw, r.Y + hh, hw, hh, 0}, 0, 0, -1});
-    Quads[node].Subs = first;
-    for (int k = 0; k < 4; k++) build(first + k, begin, end);
-  } else {
-    Quads[node].ItemsBegin = static_cast<uint32_t>(Items.size());
-    Quads[node].ItemsCount = static_cast<uint32_t>(end - begin);
-    Items.insert(Items.end(), Scratch.begin() + static_cast<std::ptrdiff_t>(begin),
-                 Scratch.begin() + static_cast<std::ptrdiff_t>(end));
+  const float hw = r.W / 2, hh = r.H / 2;
+  const float midX = r.X + hw, midY = r.Y + hh;
+  const auto first = static_cast<int32_t>(Quads.size());
+  const quad& pa = Quads[node];
+  const float wx0 = pa.WX0, wx1 = pa.WX1, wy0 = pa.WY0, wy1 = pa.WY1;
+  const float loX1 = std::min(wx1, midX), hiX0 = std::max(wx0, midX);
+  const float loY1 = std::min(wy1, midY), hiY0 = std::max(wy0, midY);
+  Quads[node].Subs = first;
+  Quads.push_back({{r.X, r.Y, hw, hh, 0}, 0, 0, -1, wx0, loX1, wy0, loY1});
+  Quads.push_back({{midX, r.Y, hw, hh, 0}, 0, 0, -1, hiX0, wx1, wy0, loY1});
+  Quads.push_back({{r.X, midY, hw, hh, 0}, 0, 0, -1, wx0, loX1, hiY0, wy1});
+  Quads.push_back({{midX, midY, hw, hh, 0}, 0, 0, -1, hiX0, wx1, hiY0, wy1});
+  // Each child's far edges, summed as the child's own X + W and Y + H.
+  const float leftX1 = r.X + hw, rightX1 = midX + hw, lowY1 = r.Y + hh, highY1 = midY + hh;
+
+  const size_t base = Scratch.size();
+  Scratch.resize(base + 4 * kept);
+  uint32_t* runs = Scratch.data() + base;
+  const uint32_t* in = Scratch.data() + from;
+  const quadKey* keys = Keys.data();
+  size_t n0 = 0, n1 = 0, n2 = 0, n3 = 0;
+  for (size_t i = 0; i < kept; i++) {
+    const uint32_t t = in[i];
+    const quadKey& b = keys[t];
+    const bool left = (r.X < b.X1) & (b.X0 < leftX1);
+    const bool right = (midX < b.X1) & (b.X0 < rightX1);
+    const bool low = (r.Y < b.Y1) & (b.Y0 < lowY1);
+    const bool high = (midY < b.Y1) & (b.Y0 < highY1);
+    runs[n0] = t;
+    n0 += left & low;
+    runs[kept + n1] = t;
+    n1 += right & low;
+    runs[2 * kept + n2] = t;
+    n2 += left & high;
+    runs[3 * kept + n3] = t;
+    n3 += right & high;
   }
-  Scratch.resize(begin);
+  const size_t counts[4] = {n0, n1, n2, n3};
+  for (int k = 0; k < 4; k++) {
+    const size_t at = base + static_cast<size_t>(k) * kept;
+    build(first + k, at, at + counts[k]);
+  }
+  Scratch.resize(base);
+}
+
+quadKey quadStore::item(const quad& leaf, uint32_t k) const {
+  const leafBlock& b = Items[leaf.ItemsBegin + k / 4];
+  const uint32_t j = k % 4;
+  return {b.Z[j], b.X0[j], b.Y0[j], b.X1[j], b.Y1[j], b.Face[j], b.Tri[j]};
 }
 
 bool isPointVisible(const quadStore& s, int32_t q, const Point& p, uint32_t faceN) {
-  const quad* n = &s.Quads[static_cast<size_t>(q)];
-  const Rect& root = n->Rect;
-  if (!(root.X <= p.X && p.X < root.X + root.W && root.Y <= p.Y && p.Y < root.Y + root.H)) return false;
-  while (n->Subs >= 0) {
-    int32_t i = n->Subs;
-    if (!(p.Y < n->Rect.Y + n->Rect.H / 2)) i += 2;
-    if (!(p.X < n->Rect.X + n->Rect.W / 2)) i += 1;
-    n = &s.Quads[static_cast<size_t>(i)];
+  const quad* n = &s.Quads[static_cast<size_t>(s.LastLeaf)];
+  if (!(s.LastRoot == q && n->WX0 <= p.X && p.X < n->WX1 && n->WY0 <= p.Y && p.Y < n->WY1)) {
+    n = &s.Quads[static_cast<size_t>(q)];
+    const Rect& root = n->Rect;
+    if (!(root.X <= p.X && p.X < root.X + root.W && root.Y <= p.Y && p.Y < root.Y + root.H)) return false;
+    int32_t at = q;
+    while (n->Subs >= 0) {
+      at = n->Subs;
+      if (!(p.Y < n->Rect.Y + n->Rect.H / 2)) at += 2;
+      if (!(p.X < n->Rect.X + n->Rect.W / 2)) at += 1;
+      n = &s.Quads[static_cast<size_t>(at)];
+    }
+    s.LastRoot = q;
+    s.LastLeaf = at;
   }
+  // A triangle can hide p only when it is nearer than p at its nearest
+  // corner, of another face, and p lies in its bounding rectangle. The
+  // triangles are nearest first, so the scan ends at the first one not nearer
+  // than p; which of the earlier ones hides p does not matter.
   const quadTri* tris = s.Tris->data();
-  const uint32_t* items = s.Items.data() + n->ItemsBegin;
-  for (uint32_t k = 0; k < n->ItemsCount; k++) {
-    const quadTri& t = tris[items[k]];
-    if (p.Z >= t.Rect.zMax) return true;  // nothing after it is nearer
-    if (t.FaceN == faceN) continue;
-    const Rect& b = t.Rect;
-    if (!(b.X <= p.X && p.X < b.X + b.W && b.Y <= p.Y && p.Y < b.Y + b.H)) continue;
-    TriDepth d = pointInTriWithZ(p, t.P1, t.P2, t.P3);
-    if (d.Inside && p.Z < d.Z) return false;
+  const leafBlock* b = s.Items.data() + n->ItemsBegin;
+  const leafBlock* end = b + (n->ItemsCount + 3) / 4;
+  const f4 pz = {p.Z, p.Z, p.Z, p.Z}, px = {p.X, p.X, p.X, p.X}, py = {p.Y, p.Y, p.Y, p.Y};
+  const u4 face = {faceN, faceN, faceN, faceN};
+  for (; b < end; b++) {
+    const f4 z = load4(b->Z);
+    const i4 m = (z > pz) & (load4(b->Face) != face) & (load4(b->X0) <= px) & (px < load4(b->X1)) &
+                 (load4(b->Y0) <= py) & (py < load4(b->Y1));
+    if (m[0] | m[1] | m[2] | m[3]) {
+      for (int j = 0; j < 4; j++) {
+        if (!m[j]) continue;
+        const quadTri& t = tris[b->Tri[j]];
+        const TriDepth d = pointInTriWithZ(p, t.P1, t.P2, t.P3);
+        if (d.Inside && p.Z < d.Z) return false;
+      }
+    }
+    if (p.Z >= b->Z[3]) return true;  // nothing after it is nearer
   }
   return true;
 }

@@ -30,26 +30,60 @@ struct zLine {
 // store (-1 for a leaf), so links survive the store growing while it is built.
 struct quad {
   vpu::Rect Rect;
-  uint32_t ItemsBegin = 0;  // the leaf's run in quadStore::Items
-  uint32_t ItemsCount = 0;
+  uint32_t ItemsBegin = 0;  // the leaf's first block in quadStore::Items
+  uint32_t ItemsCount = 0;  // its number of triangles
   int32_t Subs = -1;
+  // The bounds that the walk from the root compares a point against on its
+  // way here: exactly the points within them reach this node.
+  float WX0 = 0, WX1 = 0, WY0 = 0, WY1 = 0;
+};
+
+// What the tree and the point test read of a triangle: its bounding rectangle
+// as edges (X1 = X + W, Y1 = Y + H, the same sums the tests would make) and
+// its largest depth.
+struct quadKey {
+  float zMax = 0;
+  float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+  uint32_t FaceN = 0;
+  uint32_t Tri = 0;  // index in the triangle list
+};
+
+// Four triangles of a leaf's list side by side, so the point test checks
+// them together. A leaf's last block is filled up with entries that are never
+// nearer than anything.
+struct leafBlock {
+  float Z[4], X0[4], X1[4], Y0[4], Y1[4];
+  uint32_t Face[4], Tri[4];
 };
 
 struct quadStore {
   std::vector<quad> Quads;
-  // Indices into the sorted triangle list: one run per leaf, nearest first.
-  std::vector<uint32_t> Items;
-  // A stack of working lists (runs) used while building.
+  // The leaves' triangle lists, nearest first: one run of blocks per leaf.
+  // Only the first itemsLen_ blocks are in use; the rest is kept capacity.
+  std::vector<leafBlock> Items;
+  // A stack of working lists (runs of indices into Keys) used while building.
   std::vector<uint32_t> Scratch;
-  // The triangles the tree was last built over (sorted by init).
+  // The triangles sorted by zMax, largest (nearest) first.
+  std::vector<quadKey> Keys;
+  // The triangles the tree was last built over.
   const std::vector<quadTri>* Tris = nullptr;
 
-  // Sorts `tris` nearest first and builds the tree over `view`; returns the
-  // root's index in Quads.
-  int32_t init(const Rect& view, std::vector<quadTri>& tris);
+  // Builds the tree over `view` from `tris` (left in their order); returns
+  // the root's index in Quads.
+  int32_t init(const Rect& view, const std::vector<quadTri>& tris);
+  // The k-th triangle of a leaf (tests).
+  quadKey item(const quad& leaf, uint32_t k) const;
 
  private:
+  void sortKeys(const std::vector<quadTri>& tris);
   void build(int32_t node, size_t from, size_t to);
+  std::vector<uint64_t> order_, orderTmp_;
+  size_t itemsLen_ = 0;
+
+ public:
+  // The leaf the last point test reached. A line is tested in small steps,
+  // so the next point often lies in the same leaf and skips the walk.
+  mutable int32_t LastRoot = -1, LastLeaf = 0;
 };
 
 class VPU {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -187,7 +188,7 @@ TEST(VpuQuadtree, SplitsWhileCrowdedAndLargerThanEight) {
       EXPECT_EQ(q.ItemsCount, static_cast<uint32_t>(c.tris));
       // Nearest first.
       for (uint32_t k = 1; k < q.ItemsCount; k++) {
-        EXPECT_GE(tris[s.Items[q.ItemsBegin + k - 1]].Rect.zMax, tris[s.Items[q.ItemsBegin + k]].Rect.zMax);
+        EXPECT_GE(s.item(q, k - 1).zMax, s.item(q, k).zMax);
       }
     }
     if (c.nodes == 5) {
@@ -215,7 +216,7 @@ TEST(VpuQuadtree, SplitsWhileCrowdedAndLargerThanEight) {
   for (const quad& q : s.Quads) {
     if (q.Subs >= 0) continue;
     bool has = false;
-    for (uint32_t k = 0; k < q.ItemsCount; k++) has |= tris[s.Items[q.ItemsBegin + k]].Rect.zMax == 100;
+    for (uint32_t k = 0; k < q.ItemsCount; k++) has |= s.item(q, k).zMax == 100;
     if (has) {
       holders++;
       EXPECT_EQ(q.Rect.X, 0);
@@ -297,6 +298,62 @@ TEST(VpuRobustness, SearchEndsWhereHalvingCannotReachHalfAUnit) {
   ASSERT_FALSE(isPointVisible(s, root, b, 2));
   Point got = lineVisibilitySearch(s, root, a, b, 2);
   EXPECT_TRUE(isPointVisible(s, root, got, 2));
+}
+
+}  // namespace
+}  // namespace lorrik::vpu
+
+namespace lorrik::vpu {
+namespace {
+
+// The remembered leaf must answer exactly as a walk from the root, also on
+// a view whose halving rounds and for points on the nodes' own edges.
+TEST(VpuQuadtree, RememberedLeafAnswersLikeAFreshWalk) {
+  const Rect view{-170.67f, -128, 341.33f, 256, 0};
+  std::vector<quadTri> tris;
+  uint32_t seed = 7;
+  auto rnd = [&](float a, float b) {
+    seed = seed * 1664525u + 1013904223u;
+    return a + (b - a) * static_cast<float>(seed >> 8) / static_cast<float>(1 << 24);
+  };
+  for (int i = 0; i < 3000; i++) {
+    float x = rnd(-175, 175), y = rnd(-130, 130), z = rnd(1.5f, 2.5f);
+    quadTri t{{}, static_cast<uint32_t>(i % 3), {x, y, z}, {x + rnd(1, 9), y, z}, {x, y + rnd(1, 9), z}};
+    t.Rect = {x, y, t.P2.X - x, t.P3.Y - y, z};
+    tris.push_back(t);
+  }
+  quadStore s;
+  const int32_t root = s.init(view, tris);
+  // A leaf's remembered bounds hold exactly the points whose walk ends there.
+  auto walkEnd = [&](Point pt) {
+    s.LastRoot = -1;
+    isPointVisible(s, root, pt, 1);
+    return s.LastRoot == root ? s.LastLeaf : -1;
+  };
+  int leaves = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(s.Quads.size()); i++) {
+    const quad& q = s.Quads[static_cast<size_t>(i)];
+    if (q.Subs >= 0) continue;
+    leaves++;
+    const float inX = std::nextafter(q.WX1, -1e9f), inY = std::nextafter(q.WY1, -1e9f);
+    EXPECT_EQ(walkEnd({q.WX0, q.WY0, 2}), i);
+    EXPECT_EQ(walkEnd({inX, inY, 2}), i);
+    EXPECT_NE(walkEnd({q.WX1, q.WY0, 2}), i);
+    EXPECT_NE(walkEnd({q.WX0, q.WY1, 2}), i);
+    EXPECT_NE(walkEnd({std::nextafter(q.WX0, -1e9f), q.WY0, 2}), i);
+  }
+  EXPECT_GT(leaves, 100);
+
+  // And a walk of small steps gives the same answers with and without it.
+  Point p{0, 0, 2};
+  int mismatches = 0;
+  for (int i = 0; i < 20000; i++) {
+    p = {std::clamp(p.X + rnd(-3, 3), -171.f, 171.f), std::clamp(p.Y + rnd(-3, 3), -129.f, 129.f), rnd(1.5f, 2.6f)};
+    bool remembered = isPointVisible(s, root, p, 1);
+    s.LastRoot = -1;
+    mismatches += remembered != isPointVisible(s, root, p, 1);
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
