@@ -126,9 +126,15 @@ models::GameP attempt() {
 
   auto locs = locations(*game);
   auto list = raw(locs);
-  for (Item* it : list) it->Radius += kSpacing;
+  // Grown radii space the stars apart; each gets its own radius back exactly,
+  // free of the rounding of adding and taking away a third.
+  std::vector<double> radii;
+  for (Item* it : list) {
+    radii.push_back(it->Radius);
+    it->Radius += kSpacing;
+  }
   for (int i = 0; i < 3; i++) swarm::Settle(list);
-  for (Item* it : list) it->Radius -= kSpacing;
+  for (size_t i = 0; i < list.size(); i++) list[i]->Radius = radii[i];
 
   progress(2, last);
   _network_items(*game, kSoft, kHard);

@@ -29,7 +29,7 @@ void checkGalaxy(const models::Game& g, const std::string& out) {
   EXPECT_TRUE(port->IsPort && port->IsLocation && !port->IsWarzone);
   EXPECT_EQ(port->Name, "starport");
   EXPECT_EQ(port->Klass, "starPort");
-  EXPECT_NEAR(port->Radius, 100, 1e-9);
+  EXPECT_EQ(port->Radius, 100);
   EXPECT_EQ(port->Color, 0x55ffff);
 
   std::regex name("[bdfgjklmnprstvxzaeiou][a-z]{4,8}-([0-9]+)");
@@ -41,8 +41,8 @@ void checkGalaxy(const models::Game& g, const std::string& out) {
     EXPECT_EQ(s->Klass, "star");
     EXPECT_EQ(s->Color, 0x555555);
     EXPECT_NE(s->Seed, 0);
-    EXPECT_GE(s->Radius, 50 - 1e-9);
-    EXPECT_LT(s->Radius, 100 + 1e-9);
+    EXPECT_GE(s->Radius, 50);
+    EXPECT_LT(s->Radius, 100);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(s->Name, m, name)) << s->Name;
     EXPECT_EQ(m[1].str(), std::to_string(n));

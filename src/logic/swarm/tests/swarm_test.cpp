@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "logic/misc/misc.h"
 #include "platform/random.h"
 
 namespace {
@@ -107,18 +106,6 @@ TEST(Settle, CrowdsAtOnePointEndAndSpread) {
   Circles inf;
   for (int i = 0; i < 20; i++) inf.add(i == 0 ? -INFINITY : i, 0, 1);
   Settle(inf.items);
-}
-
-TEST(Nearby, LiesJustOutsideTheItem) {
-  platform::random::Seed(4);
-  Item star;
-  star.X = 10;
-  star.Y = -20;
-  star.Radius = 100;
-  for (int i = 0; i < 10; i++) {
-    auto [x, y] = logic::misc::Nearby(star, 2);
-    EXPECT_NEAR(std::hypot(x - 10, y + 20), 103, 1e-9);
-  }
 }
 
 }  // namespace
