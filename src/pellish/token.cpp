@@ -1,8 +1,8 @@
 #include "pellish/token.h"
 
 #include <charconv>
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <atomic>
 
 namespace pellish {
 
@@ -26,16 +26,32 @@ void panicf(const Pos& pos, std::string_view msg, std::initializer_list<std::str
 }
 
 Token* Arena::New(Pos pos, std::string sym, std::string text) {
-  return &nodes_.emplace_back(std::move(pos), std::move(sym), std::move(text));
+  if (used_ == blockSize_) {
+    blockSize_ = blockSize_ == 0 ? 16 : std::min<size_t>(blockSize_ * 2, 4096);
+    blocks_.push_back(std::make_unique<Token[]>(blockSize_));
+    used_ = 0;
+  }
+  Token* t = &blocks_.back()[used_++];
+  size_++;
+  t->pos = std::move(pos);
+  t->Symbol = std::move(sym);
+  t->Text = std::move(text);
+  return t;
+}
+
+uint64_t Token::newWalk() {
+  static std::atomic<uint64_t> walks{0};
+  return ++walks;
 }
 
 // Both walks use an explicit stack: a left-leaning chain such as
 // a+b+c+... is as deep as it is long.
 Token* Token::Copy(Arena& arena) const {
-  std::unordered_map<const Token*, Token*> made;
+  const uint64_t walk = newWalk();
   auto copyOne = [&](const Token* src) {
     Token* t = arena.New(src->pos, src->Symbol, src->Text);
-    made.emplace(src, t);
+    src->walk_ = walk;
+    src->twin_ = t;
     return t;
   };
   Token* root = copyOne(this);
@@ -43,16 +59,13 @@ Token* Token::Copy(Arena& arena) const {
   while (!todo.empty()) {
     const Token* src = todo.back();
     todo.pop_back();
-    Token* dst = made.at(src);
+    Token* dst = src->twin_;
     dst->Tokens.reserve(src->Tokens.size());
     for (const Token* c : src->Tokens) {
       if (c == nullptr) {
         dst->Tokens.push_back(nullptr);
-        continue;
-      }
-      auto it = made.find(c);
-      if (it != made.end()) {
-        dst->Tokens.push_back(it->second);
+      } else if (c->walk_ == walk) {
+        dst->Tokens.push_back(c->twin_);
       } else {
         dst->Tokens.push_back(copyOne(c));
         todo.push_back(c);
@@ -63,12 +76,13 @@ Token* Token::Copy(Arena& arena) const {
 }
 
 void Token::Replace(const std::string& sym, const std::string& newSym, const std::string& newText) {
-  std::unordered_set<Token*> seen;
+  const uint64_t walk = newWalk();
   std::vector<Token*> todo{this};
   while (!todo.empty()) {
     Token* t = todo.back();
     todo.pop_back();
-    if (t == nullptr || !seen.insert(t).second) continue;
+    if (t == nullptr || t->walk_ == walk) continue;
+    t->walk_ = walk;
     if (t->Symbol == sym) {
       t->Symbol = newSym;
       t->Text = newText;

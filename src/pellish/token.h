@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -75,6 +74,13 @@ struct Token {
   char32_t Char() const;
   // Symbol, and Text after it when they differ.
   std::string String() const;
+
+ private:
+  // Marks of the walks: the last walk that reached this token, and for Copy
+  // the copy it made.
+  mutable uint64_t walk_ = 0;
+  mutable Token* twin_ = nullptr;
+  static uint64_t newWalk();
 };
 
 // Owns the nodes of one parse. Pointers stay valid for the arena's life.
@@ -82,10 +88,15 @@ class Arena {
  public:
   Token* New(Pos pos, std::string sym, std::string text);
   Token* New(Pos pos, const std::string& symText) { return New(std::move(pos), symText, symText); }
-  size_t Size() const { return nodes_.size(); }
+  size_t Size() const { return size_; }
 
  private:
-  std::deque<Token> nodes_;
+  // Blocks that double in size: few allocations for big trees, little
+  // waste for small ones.
+  std::vector<std::unique_ptr<Token[]>> blocks_;
+  size_t blockSize_ = 0;
+  size_t used_ = 0;
+  size_t size_ = 0;
 };
 
 // Unquotes a Go-style quoted literal ("...", `...` or '...'). Returns false

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <memory>
+#include <unordered_set>
 
 #include "pellish/parser.h"
 
@@ -14,14 +14,22 @@ namespace {
 struct Tables {
   // Operators of the symbol table by first character, longest first.
   std::array<std::vector<std::string>, 256> ops;
+  // Words of the symbol table; every other word is a name.
+  std::unordered_set<std::string_view> words;
 };
+
+bool letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 const Tables& tables() {
   static const Tables t = [] {
     Tables t;
     for (const auto& [key, sym] : Symbols()) {
       unsigned char c = key[0];
-      if (std::isalpha(c)) continue;
+      if (letter(c)) {
+        t.words.insert(key);
+        continue;
+      }
       if (key.size() > 2 && key.front() == '(' && key.back() == ')') continue;  // token kinds
       t.ops[c].push_back(key);
     }
@@ -32,8 +40,8 @@ const Tables& tables() {
   return t;
 }
 
-bool identStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool identPart(unsigned char c) { return identStart(c) || std::isdigit(c); }
+bool identStart(unsigned char c) { return letter(c) || c == '_' || c >= 0x80; }
+bool identPart(unsigned char c) { return identStart(c) || digit(c); }
 
 // Words that end a line without ending the statement: the language's
 // keywords, less the four that end a statement.
@@ -51,14 +59,16 @@ bool keywordNoSemi(std::string_view w) {
 class Lexer {
  public:
   Lexer(std::string_view src, const std::string& file)
-      : s_(src), file_(std::make_shared<const std::string>(file)) {}
+      : s_(src), file_(std::make_shared<const std::string>(file)) {
+    // Real source runs to about one token in five bytes.
+    out_.reserve(src.size() / 4 + 16);
+  }
 
   std::vector<Token> Run() {
     if (s_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
     while (i_ < s_.size()) step();
     if (semi_) emit(";", ";", i_);
-    Pos end = pos(i_);
-    out_.emplace_back(end, "(eof)", "(eof)");
+    emit("(eof)", "(eof)", i_);
     return std::move(out_);
   }
 
@@ -72,9 +82,12 @@ class Lexer {
     return p;
   }
 
-  void emit(std::string sym, std::string_view text, size_t start) { emitAt(pos(start), std::move(sym), text); }
-  void emitAt(Pos p, std::string sym, std::string_view text) {
-    out_.emplace_back(std::move(p), std::move(sym), std::string(text));
+  void emit(std::string_view sym, std::string_view text, size_t start) { emitAt(pos(start), sym, text); }
+  void emitAt(Pos p, std::string_view sym, std::string_view text) {
+    Token& t = out_.emplace_back();
+    t.pos = std::move(p);
+    t.Symbol.assign(sym);
+    t.Text.assign(text);
   }
 
   void newline(size_t at) {
@@ -118,14 +131,13 @@ class Lexer {
     if (identStart(c)) {
       while (i_ < s_.size() && identPart(s_[i_])) i_++;
       std::string_view w = s_.substr(start, i_ - start);
-      const SymbolTable& table = Symbols();
-      bool keyword = table.find(w) != table.end();
-      emit(keyword ? std::string(w) : std::string("(name)"), w, start);
+      bool keyword = tables().words.count(w) != 0;
+      emit(keyword ? w : std::string_view("(name)"), w, start);
       semi_ = !keywordNoSemi(w);
       afterImport_ = w == "import";
       return;
     }
-    if (std::isdigit(c) || (c == '.' && i_ + 1 < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i_ + 1])))) {
+    if (digit(c) || (c == '.' && i_ + 1 < s_.size() && digit(s_[i_ + 1]))) {
       number();
       return;
     }
@@ -153,7 +165,7 @@ class Lexer {
       return;
     }
     for (const std::string& op : tables().ops[c]) {
-      if (s_.compare(i_, op.size(), op) == 0) {
+      if (startsWith(op)) {
         i_ += op.size();
         emit(op, op, start);
         semi_ = op == ")" || op == "]" || op == "}" || op == "++" || op == "--";
@@ -166,9 +178,16 @@ class Lexer {
     // Unknown to the language: a token of its own for the parser to reject.
     i_++;
     std::string_view text = s_.substr(start, 1);
-    emit(std::string(text), text, start);
+    emit(text, text, start);
     semi_ = false;
     afterImport_ = false;
+  }
+
+  bool startsWith(const std::string& op) const {
+    if (s_.size() - i_ < op.size()) return false;
+    for (size_t k = 0; k < op.size(); k++)
+      if (s_[i_ + k] != op[k]) return false;
+    return true;
   }
 
   void literal(const char* sym, size_t start) {
@@ -192,7 +211,7 @@ class Lexer {
       } else if (c == '.') {
         isFloat = true;
         i_++;
-      } else if (std::isalnum(c) || c == '_') {
+      } else if (letter(c) || digit(c) || c == '_') {
         i_++;
       } else {
         break;

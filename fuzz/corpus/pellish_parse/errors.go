@@ -1,0 +1,9 @@
+func f() {
+	x := ;
+	a ! b
+	~x
+	import "a\q"
+	for k = range x {}
+	const (
+		A
+	)

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "pellish/dump.h"
+#include "pellish/parser.h"
+#include "pellish/tests/lexer.h"
+
+namespace pellish {
+namespace {
+
+TEST(Tables, AreComplete) {
+  const SymbolTable& s = Symbols();
+  EXPECT_EQ(s.size(), 97u);
+  for (const auto& [name, sym] : s) {
+    EXPECT_NE(sym.nud, nullptr) << name;
+    EXPECT_NE(sym.led, nullptr) << name;
+  }
+  std::vector<std::pair<const char*, int>> lbp{{"=", 10}, {">>=", 10}, {",", 20}, {"||", 30}, {"&&", 40},
+                                               {"!", 50}, {"!=", 60},  {"|", 70},  {"^", 80},  {"&", 90},
+                                               {"<<", 100}, {"-", 110}, {"%", 120}, {"--", 140}, {"{", 150},
+                                               {"[]", 0}, {"(eof)", 0}};
+  for (auto [name, want] : lbp) EXPECT_EQ(s.at(name).Lbp, want) << name;
+  EXPECT_EQ(PrefixMap().at("negate").String(), "34");
+  EXPECT_EQ(BuiltinMap().at("copy").N, 72);
+  EXPECT_EQ(SymMap().at(-7), "(string)");
+}
+
+// A DAG: root -> a, b; a -> shared; b -> shared.
+struct Dag {
+  Arena arena;
+  Token* root;
+  Token* shared;
+  Dag() {
+    root = arena.New({}, "root");
+    shared = arena.New({}, "[]");
+    shared->Append(arena.New({}, "iota"));
+    Token* a = arena.New({}, "(name)", "a");
+    Token* b = arena.New({}, "(name)", "b");
+    a->Append(shared);
+    b->Append(shared);
+    root->Append(a);
+    root->Append(b);
+  }
+};
+
+TEST(Token, CopyKeepsSharing) {
+  Dag d;
+  size_t before = d.arena.Size();
+  Token* c = d.root->Copy(d.arena);
+  EXPECT_EQ(d.arena.Size() - before, 5u);
+  EXPECT_NE(c, d.root);
+  EXPECT_EQ(c->Tokens[0]->Tokens[0], c->Tokens[1]->Tokens[0]);
+  EXPECT_NE(c->Tokens[0]->Tokens[0], d.shared);
+  EXPECT_EQ(Dump(c), "(root (a #1=([] iota)) (b #1#))");
+  EXPECT_EQ(Dump(c), Dump(d.root));
+}
+
+TEST(Token, ReplaceStopsAtMatchesAndVisitsSharedOnce) {
+  Dag d;
+  // Replacing a symbol by itself would be redone on a second visit.
+  d.root->Replace("iota", "(int)", "7");
+  EXPECT_EQ(Dump(d.root), "(root (a #1=([] 7)) (b #1#))");
+  d.root->Replace("[]", "(name)", "gone");
+  EXPECT_EQ(Dump(d.root), "(root (a gone) (b gone))");
+  EXPECT_TRUE(d.shared->Tokens.empty());
+}
+
+TEST(Token, Unquote) {
+  struct {
+    const char* quoted;
+    const char* want;
+  } ok[] = {
+      {R"("a/b")", "a/b"},
+      {R"("a\nb\t\\\"")", "a\nb\t\\\""},
+      {R"("\x41\101\u00e9\U0001F600")", "AA\u00e9\U0001F600"},
+      {"`raw\\n\r`", "raw\\n"},
+      {R"('x')", "x"},
+      {R"('\'')", "'"},
+      {R"("")", ""},
+  };
+  for (auto& c : ok) {
+    Token t({}, "(string)", c.quoted);
+    EXPECT_EQ(t.Unquote(), c.want) << c.quoted;
+  }
+  const char* bad[] = {R"("a)", R"("\q")", R"("\xZZ")", R"("\400")", R"("\uD800")", "\"a\nb\"", R"('ab')",
+                       R"('\"')", R"("\'")", "``x`", "x", ""};
+  for (const char* q : bad) {
+    Token t({}, "(string)", q);
+    try {
+      t.Unquote();
+      ADD_FAILURE() << "unquoted " << q;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "error parsing string: invalid syntax");
+    }
+  }
+}
+
+TEST(Token, LiteralValues) {
+  EXPECT_EQ(Token({}, "(int)", "1_000").Int(), 1000);
+  EXPECT_EQ(Token({}, "(int)", "0x1F").Int(), 31);
+  EXPECT_EQ(Token({}, "(int)", "-0o17").Int(), -15);
+  EXPECT_EQ(Token({}, "(int)", "017").Int(), 15);
+  EXPECT_EQ(Token({}, "(int)", "-9223372036854775808").Int(), INT64_MIN);
+  EXPECT_THROW(Token({}, "(int)", "9223372036854775808").Int(), Error);
+  EXPECT_THROW(Token({}, "(int)", "12a").Int(), Error);
+  EXPECT_DOUBLE_EQ(Token({}, "(float)", "-1.5e3").Float64(), -1500);
+  EXPECT_DOUBLE_EQ(Token({}, "(float)", "0x1p-2").Float64(), 0.25);
+  EXPECT_THROW(Token({}, "(float)", "1.5x").Float64(), Error);
+  EXPECT_EQ(Token({}, "(char)", "'\\n'").Char(), U'\n');
+  EXPECT_EQ(Token({}, "(char)", "'\u00e9'").Char(), U'\u00e9');
+  EXPECT_THROW(Token({}, "(char)", "'ab'").Char(), Error);
+}
+
+std::string kinds(const std::string& src) {
+  std::string out;
+  for (const Token& t : lex::Lex(src)) {
+    if (!out.empty()) out += ' ';
+    out += t.Symbol == "(name)" ? t.Text : t.Symbol;
+  }
+  return out;
+}
+
+TEST(Lexer, Tokens) {
+  struct {
+    const char* src;
+    const char* want;
+  } cases[] = {
+      {"x := make([]int, len(a))", "x := make ( [] int , len ( a ) ) ; (eof)"},
+      {"a[ ]b [][]T", "a [ ] b [] [] T ; (eof)"},
+      {"x<<=1>>2&&!y...", "x <<= (int) >> (int) && ! y ... (eof)"},
+      {"1.5 .5 1e3 0x1p4 42 0x_ff 'c' \"s\" `r`", "(float) (float) (float) (float) (int) (int) (char) (string) (string) ; (eof)"},
+      {"a ~ b # c", "a ~ b # c ; (eof)"},
+      // Statements end at line ends after names, literals, closers and
+      // the four statement-ending keywords; not after operators or others.
+      {"a\nb +\nc\nf()\nx[1]\n}\ni++\nreturn\nbreak\nfunc\n", "a ; b + c ; f ( ) ; x [ (int) ] ; } ; i ++ ; return ; break ; func (eof)"},
+      {"a // note\nb /* one\ntwo */ c /* x */ d", "a ; b ; c d ; (eof)"},
+      {"import (\n\t\"a\"\n\tb \"c\"\n)\nx", "import ( (string) b (string) ) ; x ; (eof)"},
+      {"", "(eof)"},
+  };
+  for (auto& c : cases) EXPECT_EQ(kinds(c.src), c.want) << c.src;
+}
+
+TEST(Lexer, PositionsAndTexts) {
+  std::vector<Token> t = lex::Lex("a `x\ny` \"q\"\n  z", "f.go");
+  ASSERT_EQ(t.size(), 7u);
+  EXPECT_EQ(t[0].pos.FileName(), "f.go");
+  EXPECT_EQ(t[1].Text, "`x\ny`");
+  EXPECT_EQ(t[1].pos.Line, 1);
+  EXPECT_EQ(t[2].Text, "\"q\"");
+  EXPECT_EQ(t[2].pos.Line, 2);
+  EXPECT_EQ(t[2].pos.Column, 4);
+  EXPECT_EQ(t[3].Symbol, ";");
+  EXPECT_EQ(t[4].Text, "z");
+  EXPECT_EQ(t[4].pos.Line, 3);
+  EXPECT_EQ(t[4].pos.Column, 3);
+  EXPECT_EQ(t[4].pos.Offset, 14);
+  EXPECT_EQ(t[5].Symbol, ";");
+}
+
+}  // namespace
+}  // namespace pellish
