@@ -36,7 +36,8 @@ constexpr Offset kBand2[] = {{{0, 0, 1}}, {{0, 1, 0}},  {{0, 1, 1}}, {{1, 0, 0}}
 
 struct Candidate {
   int8_t x = 0, y = 0, z = 0;
-  double squish = 0;  // (x + y + z) * kSquish
+  // The offset in real space: x + (x + y + z) * kSquish, and so on.
+  double ox = 0, oy = 0, oz = 0;
 };
 
 struct Table {
@@ -59,7 +60,8 @@ struct Tables {
         for (int i = 0; i < sizes[b]; i++) {
           int8_t a[3] = {0, 0, 0};
           for (int j = 0; j < 3; j++) a[kOrders[o][j]] = bands[b][i].c[j];
-          tab.c[tab.n++] = {a[0], a[1], a[2], (a[0] + a[1] + a[2]) * kSquish};
+          double sq = (a[0] + a[1] + a[2]) * kSquish;
+          tab.c[tab.n++] = {a[0], a[1], a[2], a[0] + sq, a[1] + sq, a[2] + sq};
         }
       }
     }
@@ -132,7 +134,7 @@ double OpenSimplex::Eval(double x, double y, double z) const {
   double value = 0;
   for (int i = 0; i < tab.n; i++) {
     const Candidate& c = tab.c[i];
-    double dx = dx0 - c.x - c.squish, dy = dy0 - c.y - c.squish, dz = dz0 - c.z - c.squish;
+    double dx = dx0 - c.ox, dy = dy0 - c.oy, dz = dz0 - c.oz;
     double attn = 2 - dx * dx - dy * dy - dz * dz;
     if (attn > 0) {
       attn *= attn;

@@ -160,8 +160,10 @@ TEST(Planets, ValuesPerKind) {
   }
 }
 
-TEST(Planets, ZeroSeedStillVaries) {
-  // Different draws give different planets; one sphere kind per Intn(3).
+TEST(Planets, DifferentSeedsDiffer) {
+  EXPECT_EQ(ap::calcDetail(1), 12);
+  EXPECT_EQ(ap::calcDetail(0), 12);
+  EXPECT_EQ(ap::calcDetail(2), 16);
   Built a = build(kKinds[0], 1, 4), b = build(kKinds[0], 2, 4);
   EXPECT_NE(describe(*a.shape, a.palette), describe(*b.shape, b.palette));
 }
