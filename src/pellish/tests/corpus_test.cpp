@@ -12,7 +12,6 @@
 #include <regex>
 #include <sstream>
 
-#include "pellish/dump.h"
 #include "pellish/parser.h"
 #include "pellish/tests/lexer.h"
 
@@ -31,13 +30,15 @@ namespace fs = std::filesystem;
 
 const char* const kCorpus = "/usr/share/go-1.19/src";
 
+// How many files parse without error: raise these as the grammar grows,
+// never lower them.
 #ifdef PELLISH_ASAN
 // Sanitized builds run every kStride-th file only.
-constexpr size_t kStride = 10;
-constexpr int kParsedAtLeast = 0;
+constexpr size_t kStride = 5;
+constexpr int kParsedAtLeast = 482;
 #else
 constexpr size_t kStride = 1;
-constexpr int kParsedAtLeast = 0;
+constexpr int kParsedAtLeast = 2303;
 #endif
 
 std::vector<fs::path> corpusFiles() {
@@ -78,18 +79,16 @@ TEST(Corpus, StandardLibrary) {
       failed++;
       std::string m = e.what();
       EXPECT_TRUE(knownMessage(m)) << files[i] << ": " << m;
-      std::string key = m.substr(0, m.find(' ', m.find(' ') + 1));
       reasons[m]++;
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(secs, 1.0) << files[i];
   }
-  if (getenv("PELLISH_CORPUS_REASONS")) {
-    std::vector<std::pair<int, std::string>> top;
-    for (auto& [m, n] : reasons) top.push_back({n, m});
-    std::sort(top.rbegin(), top.rend());
-    for (size_t k = 0; k < top.size() && k < 40; k++) printf("%6d %s\n", top[k].first, top[k].second.c_str());
-  }
+  // The commonest failures: where the grammar could grow next.
+  std::vector<std::pair<int, std::string>> top;
+  for (auto& [m, n] : reasons) top.push_back({n, m});
+  std::sort(top.rbegin(), top.rend());
+  for (size_t k = 0; k < top.size() && k < 10; k++) printf("%6d %s\n", top[k].first, top[k].second.c_str());
   printf("parsed %d, failed %d\n", parsed, failed);
   EXPECT_GE(parsed, kParsedAtLeast);
 }
