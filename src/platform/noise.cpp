@@ -18,21 +18,26 @@ constexpr int8_t kGradients[72] = {
 
 // Lattice offsets (in stretched space, from the cell's base corner) that can
 // lie within reach of a point of the cell whose in-cell coordinates satisfy
-// fx >= fy >= fz, by the band of their sum: [0, 1], [1, 2], [2, 3]. Other
-// orderings use the same offsets with their axes permuted. Found by a dense
-// search of each region; a contribution needs 2 - distance^2 > 0.
+// fx >= fy >= fz, by the band of their sum: [0, 1], [1, 1.5], [1.5, 2],
+// [2, 3]. Other orderings use the same offsets with their axes permuted.
+// Found by a dense search of each region; a contribution needs
+// 2 - distance^2 > 0.
 struct Offset {
   int8_t c[3];
 };
 constexpr Offset kBand0[] = {{{0, 0, 0}}, {{0, 0, 1}},  {{0, 1, -1}}, {{0, 1, 0}},
                              {{0, 1, 1}}, {{1, -1, 0}}, {{1, 0, -1}}, {{1, 0, 0}},
                              {{1, 0, 1}}, {{1, 1, -1}}, {{1, 1, 0}},  {{2, 0, 0}}};
-constexpr Offset kBand1[] = {{{0, 0, 0}},  {{0, 0, 1}},  {{0, 1, 0}},  {{0, 1, 1}}, {{1, -1, 0}},
-                             {{1, 0, -1}}, {{1, 0, 0}},  {{1, 0, 1}},  {{1, 1, -1}}, {{1, 1, 0}},
-                             {{1, 1, 1}},  {{1, 2, 0}},  {{2, 0, 0}},  {{2, 1, 0}}};
-constexpr Offset kBand2[] = {{{0, 0, 1}}, {{0, 1, 0}},  {{0, 1, 1}}, {{1, 0, 0}},
+constexpr Offset kBand1[] = {{{0, 0, 0}},  {{0, 0, 1}}, {{0, 1, 0}},  {{0, 1, 1}},
+                             {{1, -1, 0}}, {{1, 0, -1}}, {{1, 0, 0}}, {{1, 0, 1}},
+                             {{1, 1, -1}}, {{1, 1, 0}},  {{2, 0, 0}}};
+constexpr Offset kBand2[] = {{{0, 0, 1}},  {{0, 1, 0}}, {{0, 1, 1}}, {{1, 0, 0}},
+                             {{1, 0, 1}},  {{1, 1, -1}}, {{1, 1, 0}}, {{1, 1, 1}},
+                             {{1, 2, 0}},  {{2, 0, 0}}, {{2, 1, 0}}};
+constexpr Offset kBand3[] = {{{0, 0, 1}}, {{0, 1, 0}},  {{0, 1, 1}}, {{1, 0, 0}},
                              {{1, 0, 1}}, {{1, 1, -1}}, {{1, 1, 0}}, {{1, 1, 1}},
                              {{1, 2, 0}}, {{2, 0, 0}},  {{2, 0, 1}}, {{2, 1, 0}}};
+constexpr int kBands = 4;
 
 struct Candidate {
   int8_t x = 0, y = 0, z = 0;
@@ -41,7 +46,7 @@ struct Candidate {
 };
 
 struct Table {
-  Candidate c[14]{};
+  Candidate c[12]{};
   int n = 0;
 };
 
@@ -49,13 +54,13 @@ struct Table {
 constexpr int kOrders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
 
 struct Tables {
-  Table t[6][3];
+  Table t[6][kBands];
   constexpr Tables() {
-    const Offset* bands[3] = {kBand0, kBand1, kBand2};
-    const int sizes[3] = {static_cast<int>(std::size(kBand0)), static_cast<int>(std::size(kBand1)),
-                          static_cast<int>(std::size(kBand2))};
+    const Offset* bands[kBands] = {kBand0, kBand1, kBand2, kBand3};
+    const int sizes[kBands] = {static_cast<int>(std::size(kBand0)), static_cast<int>(std::size(kBand1)),
+                               static_cast<int>(std::size(kBand2)), static_cast<int>(std::size(kBand3))};
     for (int o = 0; o < 6; o++) {
-      for (int b = 0; b < 3; b++) {
+      for (int b = 0; b < kBands; b++) {
         Table& tab = t[o][b];
         for (int i = 0; i < sizes[b]; i++) {
           int8_t a[3] = {0, 0, 0};
@@ -129,7 +134,7 @@ double OpenSimplex::Eval(double x, double y, double z) const {
   double fx = xs - static_cast<double>(xsb), fy = ys - static_cast<double>(ysb),
          fz = zs - static_cast<double>(zsb);
   double inSum = fx + fy + fz;
-  int band = inSum <= 1 ? 0 : (inSum >= 2 ? 2 : 1);
+  int band = inSum <= 1 ? 0 : inSum <= 1.5 ? 1 : inSum < 2 ? 2 : 3;
   const Table& tab = kTables.t[orderOf(fx, fy, fz)][band];
   double value = 0;
   for (int i = 0; i < tab.n; i++) {
