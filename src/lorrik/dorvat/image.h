@@ -1,0 +1,30 @@
+#pragma once
+// Image decoding into 8-bit RGBA (PNG, JPEG and GIF through stb_image, WebP
+// through libwebp, the format recognised from the content), and the pixel
+// steps a texture takes before its upload.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace lorrik::dorvat {
+
+// W by H pixels, four bytes each (R, G, B, A), row 0 at the top.
+struct Image {
+  int W = 0, H = 0;
+  std::vector<uint8_t> Pix;
+};
+
+enum class ImageFormat { Unknown, Png, Jpeg, Gif, Webp };
+
+// The format the data's first bytes announce.
+ImageFormat sniffFormat(std::string_view data);
+// Decodes the data into `out` (not premultiplied); a GIF gives its first frame.
+platform::errors::Error decodeImage(std::string_view data, Image& out);
+// R, G and B become value * A / 255, truncated.
+void premultiply(Image& img);
+// With option 0x02 every A becomes 0; other bits change no pixel.
+void applyPixelOpts(Image& img, int opts);
+
+}  // namespace lorrik::dorvat

@@ -1,0 +1,53 @@
+#include "lorrik/dorvat/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace lorrik::dorvat {
+namespace {
+
+std::string readAll(std::istream& s) { return {std::istreambuf_iterator<char>(s), std::istreambuf_iterator<char>()}; }
+
+TEST(Files, BuiltInSetComesBeforeTheFileSystem) {
+  char tmpl[] = "/tmp/korvane-files-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::filesystem::path dir = tmpl, home = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::ofstream("lines.png") << "a file of the same name";
+  std::ofstream("other.txt") << "from disk";
+  std::filesystem::create_directory("adir");
+
+  std::string err;
+  auto s = osOpen("lines.png", err);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(readAll(*s), std::string(sysFile("lines.png")));
+  EXPECT_EQ(sysFile("lines.png").substr(1, 3), "PNG");
+
+  s = osOpen("other.txt", err);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(readAll(*s), "from disk");
+
+  for (const char* missing : {"nothing.png", "adir", "lines"}) {
+    err.clear();
+    EXPECT_FALSE(osOpen(missing, err)) << missing;
+    EXPECT_FALSE(err.empty()) << missing;
+  }
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Files, JoinPath) {
+  struct Case {
+    const char *dir, *name, *want;
+  } cases[] = {{".", "lines", "lines"}, {"", "a.png", "a.png"}, {"data", "a.png", "data/a.png"},
+               {"data/", "a.png", "data/a.png"}, {"/usr/share", "x", "/usr/share/x"}};
+  for (auto c : cases) EXPECT_EQ(joinPath(c.dir, c.name), c.want);
+}
+
+}  // namespace
+}  // namespace lorrik::dorvat
