@@ -212,7 +212,9 @@ TEST(Window, ExitStatusAfterCloseQuitAndFault) {
     lorrik::SetSingle(previous);
     EXPECT_EQ(status, c.status) << c.name;
     EXPECT_EQ(err.substr(0, c.printed.size()), c.printed) << c.name;
-    if (c.status == 0) EXPECT_EQ(err, c.printed) << c.name;
+    if (c.status == 0) {
+      EXPECT_EQ(err, c.printed) << c.name;
+    }
   }
 }
 
