@@ -251,8 +251,8 @@ quadKey quadStore::item(const quad& leaf, uint32_t k) const {
 }
 
 bool isPointVisible(const quadStore& s, int32_t q, const Point& p, uint32_t faceN) {
-  const quad* n = &s.Quads[static_cast<size_t>(s.LastLeaf)];
-  if (!(s.LastRoot == q && n->WX0 <= p.X && p.X < n->WX1 && n->WY0 <= p.Y && p.Y < n->WY1)) {
+  const quad* n = s.LastRoot == q ? &s.Quads[static_cast<size_t>(s.LastLeaf)] : nullptr;
+  if (!(n && n->WX0 <= p.X && p.X < n->WX1 && n->WY0 <= p.Y && p.Y < n->WY1)) {
     n = &s.Quads[static_cast<size_t>(q)];
     const Rect& root = n->Rect;
     if (!(root.X <= p.X && p.X < root.X + root.W && root.Y <= p.Y && p.Y < root.Y + root.H)) return false;
