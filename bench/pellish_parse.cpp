@@ -93,6 +93,10 @@ void BM_ConstGroup(benchmark::State& state) {
   state.counters["nodes"] = double(nodes);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ConstGroup)->RangeMultiplier(4)->Range(16, 4096)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstGroup)
+    ->RangeMultiplier(4)
+    ->Range(16, 4096)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -636,9 +636,9 @@ Token* Parser::getType() {
     dot->Append(Advance("(name)"));
     return dot;
   }
-  static const char* const leaves[] = {"int",    "int8",   "int16", "int32", "int64", "uint",
-                                       "uint8",  "uint16", "uint32", "uint64", "byte", "rune",
-                                       "bool",   "string", "float64", "error", "any"};
+  static const char* const leaves[] = {"int",   "int8",   "int16",   "int32",  "int64", "uint",
+                                       "uint8", "uint16", "uint32",  "uint64", "byte",  "rune",
+                                       "bool",  "string", "float64", "error",  "any"};
   for (const char* leaf : leaves) {
     if (s == leaf) {
       Next();

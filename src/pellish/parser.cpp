@@ -64,10 +64,10 @@ const SymbolTable& Symbols() {
     add({"switch"}, 0, &P::switchNud, nullptr);
     add({"$"}, 0, &P::stackNud, nullptr);
     add({"make"}, 0, &P::makeNud, nullptr);
-    add({"(float)", "(int)", "(name)", "(string)", "(char)", "true", "false", "nil", "error",
-         "float64", "any", "int", "int32", "byte", "uint8", "rune", "uint32", "uint", "int8", "int16",
-         "int64", "uint16", "uint64", "bool", "string", "continue", "break", "struct", "interface",
-         "case", "default", "iota"},
+    add({"(float)", "(int)",    "(name)", "(string)", "(char)",    "true",   "false",   "nil",
+         "error",   "float64",  "any",    "int",      "int32",     "byte",   "uint8",   "rune",
+         "uint32",  "uint",     "int8",   "int16",    "int64",     "uint16", "uint64",  "bool",
+         "string",  "continue", "break",  "struct",   "interface", "case",   "default", "iota"},
         0, &P::nudSelf, nullptr);
     // A range header reads its operand itself, so that "range *p" and
     // "range (x)" stay range loops.

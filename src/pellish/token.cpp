@@ -1,8 +1,8 @@
 #include "pellish/token.h"
 
-#include <charconv>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 
 namespace pellish {
 
@@ -160,14 +160,30 @@ bool unquoteChar(std::string_view s, size_t& i, char quote, char32_t& value, boo
   if (++i >= s.size()) return false;
   c = s[i++];
   switch (c) {
-    case 'a': value = '\a'; return true;
-    case 'b': value = '\b'; return true;
-    case 'f': value = '\f'; return true;
-    case 'n': value = '\n'; return true;
-    case 'r': value = '\r'; return true;
-    case 't': value = '\t'; return true;
-    case 'v': value = '\v'; return true;
-    case '\\': value = '\\'; return true;
+    case 'a':
+      value = '\a';
+      return true;
+    case 'b':
+      value = '\b';
+      return true;
+    case 'f':
+      value = '\f';
+      return true;
+    case 'n':
+      value = '\n';
+      return true;
+    case 'r':
+      value = '\r';
+      return true;
+    case 't':
+      value = '\t';
+      return true;
+    case 'v':
+      value = '\v';
+      return true;
+    case '\\':
+      value = '\\';
+      return true;
     case '\'':
     case '"':
       value = char32_t(c);
@@ -250,12 +266,14 @@ std::string Token::Unquote() const {
 
 char32_t Token::Char() const {
   std::string_view q = Text;
-  if (q.size() < 3 || q.front() != '\'' || q.back() != '\'') panicf(pos, "error parsing char: %v", {"invalid syntax"});
+  if (q.size() < 3 || q.front() != '\'' || q.back() != '\'')
+    panicf(pos, "error parsing char: %v", {"invalid syntax"});
   std::string_view body = q.substr(1, q.size() - 2);
   size_t i = 0;
   char32_t v;
   bool isByte;
-  if (!unquoteChar(body, i, '\'', v, isByte) || i != body.size()) panicf(pos, "error parsing char: %v", {"invalid syntax"});
+  if (!unquoteChar(body, i, '\'', v, isByte) || i != body.size())
+    panicf(pos, "error parsing char: %v", {"invalid syntax"});
   return v;
 }
 

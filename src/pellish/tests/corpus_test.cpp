@@ -60,7 +60,8 @@ bool knownMessage(const std::string& m) {
 }
 
 TEST(Corpus, StandardLibrary) {
-  ASSERT_TRUE(fs::is_directory(kCorpus)) << kCorpus << " is missing: scripts/deps.sh installs golang-1.19-src";
+  ASSERT_TRUE(fs::is_directory(kCorpus))
+      << kCorpus << " is missing: scripts/deps.sh installs golang-1.19-src";
   std::vector<fs::path> files = corpusFiles();
   ASSERT_GT(files.size(), 1000u);
   int parsed = 0, failed = 0;

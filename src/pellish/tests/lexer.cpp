@@ -34,7 +34,8 @@ const Tables& tables() {
       t.ops[c].push_back(key);
     }
     for (auto& list : t.ops)
-      std::sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+      std::sort(list.begin(), list.end(),
+                [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     return t;
   }();
   return t;
@@ -46,11 +47,9 @@ bool identPart(unsigned char c) { return identStart(c) || digit(c); }
 // Words that end a line without ending the statement: the language's
 // keywords, less the four that end a statement.
 bool keywordNoSemi(std::string_view w) {
-  static constexpr std::string_view words[] = {"case",   "chan",   "const",  "default", "defer",
-                                               "else",   "for",    "func",   "go",      "goto",
-                                               "if",     "import", "interface", "map", "package",
-                                               "range",  "select", "struct", "switch",  "type",
-                                               "var"};
+  static constexpr std::string_view words[] = {
+      "case",   "chan",      "const", "default", "defer", "else",   "for",    "func",   "go",   "goto", "if",
+      "import", "interface", "map",   "package", "range", "select", "struct", "switch", "type", "var"};
   for (std::string_view k : words)
     if (k == w) return true;
   return false;
@@ -143,7 +142,8 @@ class Lexer {
     }
     if (c == '\'' || c == '"') {
       i_++;
-      while (i_ < s_.size() && s_[i_] != char(c) && s_[i_] != '\n') i_ += s_[i_] == '\\' && i_ + 1 < s_.size() && s_[i_ + 1] != '\n' ? 2 : 1;
+      while (i_ < s_.size() && s_[i_] != char(c) && s_[i_] != '\n')
+        i_ += s_[i_] == '\\' && i_ + 1 < s_.size() && s_[i_ + 1] != '\n' ? 2 : 1;
       if (i_ < s_.size() && s_[i_] == char(c)) i_++;
       literal(c == '\'' ? "(char)" : "(string)", start);
       return;

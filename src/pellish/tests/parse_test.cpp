@@ -87,8 +87,10 @@ TEST(Shapes, IndexSliceAndResults) {
       {"a, b := f()", "(:= (, a b) (call f arguments returns:2))"},
       {"f()", "(call f arguments returns:0)"},
       {"g(f())", "(call g (arguments (call f arguments returns:1)) returns:0)"},
-      {"func h() { return f() }", "(function h (func arguments returns (block (return (call f arguments returns:-1)))))"},
-      {"func h() { return f(), 1 }", "(function h (func arguments returns (block (return (call f arguments returns:1) 1))))"},
+      {"func h() { return f() }",
+       "(function h (func arguments returns (block (return (call f arguments returns:-1)))))"},
+      {"func h() { return f(), 1 }",
+       "(function h (func arguments returns (block (return (call f arguments returns:1) 1))))"},
       {"func h() { return }", "(function h (func arguments returns (block return)))"},
   });
 }
@@ -162,7 +164,8 @@ TEST(Shapes, Declarations) {
   checkShapes({
       {"package main", "(package main)"},
       {"import \"a/b/c\"", "(import c \"a/b/c\")"},
-      {"import (\n\t\"fmt\"\n\tstr \"strings\"\n\t_ \"x/y\"\n)", "(import fmt \"fmt\" str \"strings\" _ \"x/y\")"},
+      {"import (\n\t\"fmt\"\n\tstr \"strings\"\n\t_ \"x/y\"\n)",
+       "(import fmt \"fmt\" str \"strings\" _ \"x/y\")"},
       {"var x", "(var (, x))"},
       {"var x int", "(var (, (x int)) ,)"},
       {"var x = 1", "(:= (, x) 1)"},
@@ -176,7 +179,8 @@ TEST(Shapes, Declarations) {
       {"const (\n\tA = iota * 10\n\tB\n\tC = \"s\"\n\tD\n)",
        "(const (, A B C D) (, (* 0 10) (* 1 10) \"s\" \"s\"))"},
       // A name-only line repeats the line's last value, once per name.
-      {"const (\n\tA, B = iota, -iota\n\tC, D\n)", "(const (, A B C D) (, 0 (negate 1) (negate 2) (negate 3)))"},
+      {"const (\n\tA, B = iota, -iota\n\tC, D\n)",
+       "(const (, A B C D) (, 0 (negate 1) (negate 2) (negate 3)))"},
       {"type T int", "(type T int)"},
       {"type A = B", "(type A B)"},
       {"type M map[string]*pkg.V", "(type M (map string (. pkg V)))"},
@@ -222,7 +226,7 @@ TEST(Shapes, PositionsFollowTheirTokens) {
   EXPECT_EQ(assign->pos.Line, 4);
   EXPECT_EQ(assign->pos.Column, 4);
   Token* call = assign->Tokens[1];
-  EXPECT_EQ(call->pos.Column, 9);  // the first token inside the parentheses
+  EXPECT_EQ(call->pos.Column, 9);              // the first token inside the parentheses
   EXPECT_EQ(call->Tokens[2]->pos.Column, 10);  // returns, at ")"
 }
 
@@ -283,7 +287,8 @@ TEST(Errors, Messages) {
       {"for k = range x {}", "range needs :="},
       {"for a, b, c := range x {}", "range: too many targets"},
   };
-  for (const Case& c : cases) EXPECT_EQ(failure(c.src), c.want) << "source: " << std::string(c.src).substr(0, 60);
+  for (const Case& c : cases)
+    EXPECT_EQ(failure(c.src), c.want) << "source: " << std::string(c.src).substr(0, 60);
 }
 
 TEST(Errors, CarryTheCurrentPosition) {

@@ -14,10 +14,10 @@ TEST(Tables, AreComplete) {
     EXPECT_NE(sym.nud, nullptr) << name;
     EXPECT_NE(sym.led, nullptr) << name;
   }
-  std::vector<std::pair<const char*, int>> lbp{{"=", 10}, {">>=", 10}, {",", 20}, {"||", 30}, {"&&", 40},
-                                               {"!", 50}, {"!=", 60},  {"|", 70},  {"^", 80},  {"&", 90},
-                                               {"<<", 100}, {"-", 110}, {"%", 120}, {"--", 140}, {"{", 150},
-                                               {"[]", 0}, {"(eof)", 0}};
+  std::vector<std::pair<const char*, int>> lbp{{"=", 10},   {">>=", 10}, {",", 20},  {"||", 30},  {"&&", 40},
+                                               {"!", 50},   {"!=", 60},  {"|", 70},  {"^", 80},   {"&", 90},
+                                               {"<<", 100}, {"-", 110},  {"%", 120}, {"--", 140}, {"{", 150},
+                                               {"[]", 0},   {"(eof)", 0}};
   for (auto [name, want] : lbp) EXPECT_EQ(s.at(name).Lbp, want) << name;
   EXPECT_EQ(PrefixMap().at("negate").String(), "34");
   EXPECT_EQ(BuiltinMap().at("copy").N, 72);
@@ -81,8 +81,8 @@ TEST(Token, Unquote) {
     Token t({}, "(string)", c.quoted);
     EXPECT_EQ(t.Unquote(), c.want) << c.quoted;
   }
-  const char* bad[] = {R"("a)", R"("\q")", R"("\xZZ")", R"("\400")", R"("\uD800")", "\"a\nb\"", R"('ab')",
-                       R"('\"')", R"("\'")", "``x`", "x", ""};
+  const char* bad[] = {R"("a)",   R"("\q")", R"("\xZZ")", R"("\400")", R"("\uD800")", "\"a\nb\"",
+                       R"('ab')", R"('\"')", R"("\'")",   "``x`",      "x",           ""};
   for (const char* q : bad) {
     Token t({}, "(string)", q);
     try {
@@ -127,11 +127,13 @@ TEST(Lexer, Tokens) {
       {"x := make([]int, len(a))", "x := make ( [] int , len ( a ) ) ; (eof)"},
       {"a[ ]b [][]T", "a [ ] b [] [] T ; (eof)"},
       {"x<<=1>>2&&!y...", "x <<= (int) >> (int) && ! y ... (eof)"},
-      {"1.5 .5 1e3 0x1p4 42 0x_ff 'c' \"s\" `r`", "(float) (float) (float) (float) (int) (int) (char) (string) (string) ; (eof)"},
+      {"1.5 .5 1e3 0x1p4 42 0x_ff 'c' \"s\" `r`",
+       "(float) (float) (float) (float) (int) (int) (char) (string) (string) ; (eof)"},
       {"a ~ b # c", "a ~ b # c ; (eof)"},
       // Statements end at line ends after names, literals, closers and
       // the four statement-ending keywords; not after operators or others.
-      {"a\nb +\nc\nf()\nx[1]\n}\ni++\nreturn\nbreak\nfunc\n", "a ; b + c ; f ( ) ; x [ (int) ] ; } ; i ++ ; return ; break ; func (eof)"},
+      {"a\nb +\nc\nf()\nx[1]\n}\ni++\nreturn\nbreak\nfunc\n",
+       "a ; b + c ; f ( ) ; x [ (int) ] ; } ; i ++ ; return ; break ; func (eof)"},
       {"a // note\nb /* one\ntwo */ c /* x */ d", "a ; b ; c d ; (eof)"},
       {"import (\n\t\"a\"\n\tb \"c\"\n)\nx", "import ( (string) b (string) ) ; x ; (eof)"},
       {"", "(eof)"},
