@@ -484,7 +484,8 @@ Token* Parser::funcNud(Token* t) {
     Token* receiver = receivers->Tokens[0];
     Token* typeName = arena_.New(receiver->pos, "(name)", receiver->Tokens[0]->Text);
     args->Tokens.insert(args->Tokens.begin(), receivers->Tokens.begin(), receivers->Tokens.end());
-    Token* m = symAtPos(t->pos, "method");
+    // Made once the body is read, so it sits at the token after it.
+    Token* m = symAtPos(tok_->pos, "method");
     m->Append(typeName);
     m->Append(name);
     m->Append(t);
@@ -501,7 +502,8 @@ Token* Parser::funcNud(Token* t) {
     f->Append(t);
     return f;
   }
-  Token* lambda = symAtPos(t->pos, "lambda");
+  // Like a method, at the token after the body.
+  Token* lambda = symAtPos(tok_->pos, "lambda");
   lambda->Append(t);
   return lambda;
 }

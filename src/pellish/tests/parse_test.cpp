@@ -214,7 +214,7 @@ TEST(Shapes, Functions) {
 }
 
 TEST(Shapes, PositionsFollowTheirTokens) {
-  Parser p(lex::Lex("package p\n\nfunc f() {\n\tx := g(1)\n}\n"));
+  Parser p(lex::Lex("package p\n\nfunc f() {\n\tx := g(1)\n\th := func() {}\n}\n"));
   std::vector<Token*> f = p.File();
   ASSERT_EQ(f.size(), 2u);
   Token* fn = f[1];
@@ -228,6 +228,10 @@ TEST(Shapes, PositionsFollowTheirTokens) {
   Token* call = assign->Tokens[1];
   EXPECT_EQ(call->pos.Column, 9);              // the first token inside the parentheses
   EXPECT_EQ(call->Tokens[2]->pos.Column, 10);  // returns, at ")"
+  Token* lambda = fn->Tokens[1]->Tokens[2]->Tokens[1]->Tokens[1];
+  ASSERT_EQ(lambda->Symbol, "lambda");
+  EXPECT_EQ(lambda->pos.Line, 5);
+  EXPECT_EQ(lambda->pos.Column, 16);  // made after the body, at the ";" that ends the line
 }
 
 // A result type that begins on the next line is no result type; with a
