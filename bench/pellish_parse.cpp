@@ -1,6 +1,7 @@
 // Lex and parse throughput over a real corpus, and a const group whose
 // repeated value holds shared nodes.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -82,6 +83,11 @@ std::string constGroup(int depth, int lines) {
 }
 
 void BM_ConstGroup(benchmark::State& state) {
+  // Keep freed memory in the process between iterations: otherwise each
+  // iteration of the big groups pays for faulting its ~100 MB in afresh,
+  // which on a virtual machine costs more than the parse.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   std::string src = constGroup(40, int(state.range(0)));
   size_t nodes = 0;
   for (auto _ : state) {
@@ -89,8 +95,9 @@ void BM_ConstGroup(benchmark::State& state) {
     benchmark::DoNotOptimize(p.File());
     nodes = p.Nodes().Size();
   }
-  state.SetBytesProcessed(state.iterations() * int64_t(src.size()));
   state.counters["nodes"] = double(nodes);
+  state.counters["nodes/s"] =
+      benchmark::Counter(double(nodes) * double(state.iterations()), benchmark::Counter::kIsRate);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ConstGroup)
