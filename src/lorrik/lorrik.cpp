@@ -1,8 +1,8 @@
 #include "lorrik/lorrik.h"
 
 #include <cstdio>
-#include <fstream>
 
+#include "lorrik/dorvat/files.h"
 #include "lorrik/engine.h"
 #include "platform/mainthread.h"
 
@@ -17,16 +17,6 @@ vpu::Point pt(double x, double y, double z) {
   return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
 
-// FILE OPENER CALL SITE: the engine's opener (built-in files first, then the
-// file system) replaces this plain file-system one when it is in.
-std::unique_ptr<std::istream> fileOpener(const std::string& name, std::string& err) {
-  auto f = std::make_unique<std::ifstream>(name, std::ios::binary);
-  if (!f->is_open()) {
-    err = "open " + name + ": file does not exist";
-    return nullptr;
-  }
-  return f;
-}
 }  // namespace
 
 uint32_t fade(uint32_t c, uint32_t v) {
@@ -42,7 +32,7 @@ uint32_t fade(uint32_t c, uint32_t v) {
 
 std::shared_ptr<Lorrik> New(Opener opener) { return std::make_shared<Lorrik>(std::move(opener)); }
 
-Opener DefaultOpener() { return fileOpener; }
+Opener DefaultOpener() { return dorvat::osOpen; }
 
 void Init() { SetSingle(New(DefaultOpener())); }
 

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "lorrik/dorvat/texture.h"
 #include "lorrik/engine.h"
 #include "platform/mainthread.h"
 
@@ -10,12 +11,13 @@ namespace mt = platform::mainthread;
 namespace {
 
 // The glow texture every line is drawn with; false when it is missing.
-bool lineTexture(dorvat::Gfx& /*gfx*/, Sprite& sprite, unsigned& texture) {
-  // LINE TEXTURE CALL SITE: loadImg(gfx, "lines", 66) of the texture loader
-  // goes here; until it is in, there is no texture and frames are skipped.
-  sprite = Sprite{};
-  texture = 0;
-  return false;
+// Options 0x40 and 0x02: mipmapped linear filtering, alpha cleared.
+bool lineTexture(dorvat::Gfx& gfx, Sprite& sprite, unsigned& texture) {
+  auto img = dorvat::loadImg(gfx, "lines", dorvat::kTextureMipmap | dorvat::kTextureNoAlpha);
+  if (!img) return false;
+  sprite = Sprite{img->Rect, img->Shape};
+  texture = img->Texture;
+  return true;
 }
 
 }  // namespace

@@ -169,6 +169,29 @@ TEST(Window, BrokenShaderSkipsDrawing) {
   EXPECT_EQ(left, 0u);
 }
 
+TEST(Window, MissingLineTextureSkipsDrawing) {
+  int frame = 0;
+  testing::internal::CaptureStderr();
+  auto c = lorrik::RunAndCapture(
+      3,
+      [&](double, double) {
+        if (++frame == 1) {  // before the first paint loads the texture
+          lorrik::Single()->gfx->Open = [](const std::string&, std::string& err) -> std::unique_ptr<std::istream> {
+            err = "no files here";
+            return nullptr;
+          };
+        }
+        lorrik::Line(0xffffff, -100, 0, 100, 0);
+      },
+      "");
+  std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(c.Err, "");
+  EXPECT_EQ(err, "failed to load image: error opening: lines: file does not exist\n");  // once
+  int lit = 0;
+  for (size_t i = 0; i < c.RGBA.size(); i += 4) lit += (c.RGBA[i] | c.RGBA[i + 1] | c.RGBA[i + 2]) != 0;
+  EXPECT_EQ(lit, 0);
+}
+
 TEST(Window, FaultInTheTickEndsTheRun) {
   auto c = lorrik::RunAndCapture(5, [](double, double) { throw std::runtime_error("boom"); }, "");
   const std::string prefix = "error during Dorvat.Run(Lorrik): panic in Run: boom: ";
