@@ -34,14 +34,15 @@ bool Renderer::resetZbuf(dorvat::Gfx& /*gfx*/) {
 
 void Renderer::draw(dorvat::Gfx& gfx) {
   dorvat::Rect view = gfx.View;
-  // Without a shader or a line texture there is nothing to draw with: the
-  // frame stays cleared (the messages were printed once).
-  if (!resetZbuf(gfx)) return;
+  bool ready = resetZbuf(gfx);
   ZGfx& z = *hwzbuf;
   z.View = view;
   Sprite base;
   unsigned texture = 0;
-  if (!lineTexture(gfx, base, texture)) return;
+  bool textured = lineTexture(gfx, base, texture);
+  // Without a shader or a line texture there is nothing to draw with: the
+  // frame stays cleared (each failure was printed once).
+  if (!ready || !textured) return;
 
   const auto& lines = vpu.Process(vpu::Rect{view.X, view.Y, view.W, view.H, 0}, instructions);
   for (const auto& l : lines) drawFancyLineZ(z, &base, l.P1.X, l.P1.Y, 0, l.P2.X, l.P2.Y, 0, l.Color, 255);

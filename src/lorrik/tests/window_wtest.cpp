@@ -195,7 +195,7 @@ TEST(Window, MissingLineTextureSkipsDrawing) {
 TEST(Window, FaultInTheTickEndsTheRun) {
   auto c = lorrik::RunAndCapture(5, [](double, double) { throw std::runtime_error("boom"); }, "");
   const std::string prefix = "error during Dorvat.Run(Lorrik): panic in Run: boom: ";
-  EXPECT_EQ(c.Err.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(c.Err.substr(0, prefix.size()), prefix) << c.Err;
 }
 
 TEST(Window, ExitStatusAfterCloseQuitAndFault) {
