@@ -106,6 +106,19 @@ TEST(Window, CrossingGlowsTakeTheBrighterChannel) {
   EXPECT_EQ(far.r + far.g + far.b, 0);
 }
 
+TEST(Window, NearerTriangleHidesADepthTestedLine) {
+  auto c = lorrik::RunAndCapture(
+      2,
+      [](double, double) {
+        lorrik::ZLine(0xff0000, -100, 0, 0, 100, 0, 0, 1);
+        lorrik::ZTri(20, -50, 10, 120, -50, 10, 20, 90, 10, 2);  // in front of the right part
+      },
+      "");
+  ASSERT_EQ(c.Err, "");
+  EXPECT_GE(at(c, 384 - 150, 384).r, 250);  // x -50: seen
+  EXPECT_EQ(at(c, 384 + 150, 384).r, 0);    // x 50: behind the triangle
+}
+
 TEST(Window, ResizeRefitsTheView) {
   int frame = 0;
   double w = 0, h = 0;
