@@ -55,31 +55,31 @@ function(korvane_subsystem)
   endforeach()
 endfunction()
 
-# bench/<lib>_<name>.cpp becomes bench_<lib>_<name>, linked to <lib>.
-function(korvane_benchmarks)
-  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+# <folder>/<lib>_<name>.cpp becomes <prefix>_<lib>_<name>, linked to <lib> and
+# the given extra targets or link options.
+function(korvane_programs folder prefix)
+  cmake_parse_arguments(K "" "" "LINKS;LINK_OPTIONS" ${ARGN})
+  file(GLOB programs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   get_property(libs GLOBAL PROPERTY KORVANE_LIBS)
-  foreach(b ${benches})
-    get_filename_component(name ${b} NAME_WE)
+  foreach(p ${programs})
+    get_filename_component(name ${p} NAME_WE)
     string(REGEX MATCH "^[a-z0-9]+" lib ${name})
     if(NOT lib IN_LIST libs)
-      message(FATAL_ERROR "bench/${name}.cpp: no library '${lib}'")
+      message(FATAL_ERROR "${folder}/${name}.cpp: no library '${lib}'")
     endif()
-    add_executable(bench_${name} ${b})
-    target_link_libraries(bench_${name} PRIVATE ${lib} benchmark::benchmark benchmark::benchmark_main)
+    add_executable(${prefix}_${name} ${p})
+    target_link_libraries(${prefix}_${name} PRIVATE ${lib} ${K_LINKS})
+    target_link_options(${prefix}_${name} PRIVATE ${K_LINK_OPTIONS})
   endforeach()
 endfunction()
 
-# fuzz/<lib>_<name>.cpp becomes fuzz_<lib>_<name>, linked to <lib>; its seed
-# corpus is fuzz/corpus/<lib>_<name>/.
+# bench/<lib>_<name>.cpp: Google Benchmark programs.
+function(korvane_benchmarks)
+  korvane_programs(bench bench LINKS benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# fuzz/<lib>_<name>.cpp: libFuzzer targets; the seed corpus of each is
+# fuzz/corpus/<lib>_<name>/.
 function(korvane_fuzzers)
-  file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
-  get_property(libs GLOBAL PROPERTY KORVANE_LIBS)
-  foreach(f ${fuzzers})
-    get_filename_component(name ${f} NAME_WE)
-    string(REGEX MATCH "^[a-z0-9]+" lib ${name})
-    add_executable(fuzz_${name} ${f})
-    target_link_libraries(fuzz_${name} PRIVATE ${lib})
-    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-  endforeach()
+  korvane_programs(fuzz fuzz LINK_OPTIONS -fsanitize=fuzzer)
 endfunction()
