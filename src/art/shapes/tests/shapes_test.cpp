@@ -52,7 +52,9 @@ TEST(Spheres, FaceCounts) {
     std::string out;
     EXPECT_EQ(buildQuietly(NewGeodesicSphere, c.depth, out)->Faces.size(), c.geodesic) << c.depth;
     EXPECT_EQ(buildQuietly(NewHexasphere, c.depth, out)->Faces.size(), c.hexasphere) << c.depth;
-    if (c.uv) EXPECT_EQ(buildQuietly(NewUVSphere, c.depth, out)->Faces.size(), c.uv) << c.depth;
+    if (c.uv) {
+      EXPECT_EQ(buildQuietly(NewUVSphere, c.depth, out)->Faces.size(), c.uv) << c.depth;
+    }
   }
   // UV depth 17 clamps to 16 like the others.
   EXPECT_EQ(NewUVSphere(17)->Faces.size(), NewUVSphere(16)->Faces.size());
