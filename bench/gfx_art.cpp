@@ -5,6 +5,7 @@
 
 #include "art/planets/palette.h"
 #include "art/planets/planets.h"
+#include "art/shapes/shapes.h"
 #include "gfx/gfx.h"
 #include "lorrik/lorrik.h"
 #include "platform/noise.h"
@@ -62,6 +63,15 @@ BENCHMARK(BM_BuildPlanet)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {4, 8, 12}})
     ->ArgNames({"kind", "scale"})
     ->Unit(benchmark::kMillisecond);
+
+// The bare sphere a planet starts from (0 geodesic, 1 hexasphere, 2
+// latitude-longitude), for comparison with the whole build.
+void BM_Sphere(benchmark::State& state) {
+  using Maker0 = std::unique_ptr<gfx::Shape> (*)(int);
+  const Maker0 makers[] = {art::shapes::NewGeodesicSphere, art::shapes::NewHexasphere, art::shapes::NewUVSphere};
+  for (auto _ : state) benchmark::DoNotOptimize(makers[state.range(0)](static_cast<int>(state.range(1))).get());
+}
+BENCHMARK(BM_Sphere)->ArgsProduct({{0, 1, 2}, {12}})->ArgNames({"sphere", "depth"})->Unit(benchmark::kMillisecond);
 
 // The heaviest level-2 planet per sphere kind: seeds chosen so each sphere
 // maker is used (draw 2 of the seed's sequence picks it).
