@@ -1,40 +1,75 @@
 #include "gfx/shape.h"
 
 #include <cstdio>
-#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "gfx/matrix/matrix.h"
 
 namespace gfx {
 
-uint32_t Edge::calcKey() const {
-  uint32_t ka = A.Key(), kb = B.Key();
+namespace {
+
+uint32_t edgeKey(uint32_t ka, uint32_t kb) {
   uint32_t lo = ka < kb ? ka : kb;
   uint32_t hi = ka < kb ? kb : ka;
   return point::Xorshift(lo) ^ hi;
 }
+
+}  // namespace
+
+uint32_t Edge::calcKey() const { return edgeKey(A.Key(), B.Key()); }
 
 Edge& Face::AddEdge(const Point& a, const Point& b) {
   Edges.push_back(std::make_unique<Edge>(a, b));
   return *Edges.back();
 }
 
-void Face::Calc() {
-  Point sum;
-  for (const auto& e : Edges) sum = sum.Add(e->A);
-  Center = Edges.empty() ? Point{} : sum.Mul(1.0 / static_cast<double>(Edges.size()));
-  centerKey = Center.Key();
+namespace {
 
-  tris.clear();
-  if (Edges.empty()) return;
-  const Point& c = Edges[0]->A;
-  uint32_t ck = c.Key();
-  for (size_t i = 1; i < Edges.size(); i++) {
-    const Edge& e = *Edges[i];
-    if (e.B.Key() != ck) tris.push_back({&e.A, &e.B, &c});
+// Per-edge point keys of the face being calculated; kept between calls so
+// that building a mesh does not allocate for them.
+std::vector<uint32_t>& keyScratch() {
+  static std::vector<uint32_t> keys;
+  return keys;
+}
+
+// Centre and fan of f; with edgeKeys also every edge's key. Each point key is
+// worked out once where it can be: an edge that ends exactly where the next
+// one starts (the usual closed loop) takes that start's key, since equal
+// coordinates always give equal keys.
+void calcFace(Face& f, bool edgeKeys) {
+  Point sum;
+  for (const auto& e : f.Edges) sum = sum.Add(e->A);
+  const size_t n = f.Edges.size();
+  f.Center = n == 0 ? Point{} : sum.Mul(1.0 / static_cast<double>(n));
+  f.centerKey = f.Center.Key();
+
+  f.tris.clear();
+  if (n == 0) return;
+  std::vector<uint32_t>& keys = keyScratch();
+  keys.resize(2 * n);  // start keys, then end keys
+  for (size_t i = 0; i < n; i++) keys[i] = f.Edges[i]->A.Key();
+  for (size_t i = 0; i < n; i++) {
+    size_t next = i + 1 == n ? 0 : i + 1;
+    const Point& b = f.Edges[i]->B;
+    keys[n + i] = b == f.Edges[next]->A ? keys[next] : b.Key();
+  }
+  if (edgeKeys) {
+    for (size_t i = 0; i < n; i++) f.Edges[i]->key = edgeKey(keys[i], keys[n + i]);
+  }
+  f.tris.reserve(n - 1);
+  const Point& c = f.Edges[0]->A;
+  const uint32_t ck = keys[0];
+  for (size_t i = 1; i < n; i++) {
+    const Edge& e = *f.Edges[i];
+    if (keys[n + i] != ck) f.tris.push_back({&e.A, &e.B, &c});
   }
 }
+
+}  // namespace
+
+void Face::Calc() { calcFace(*this, false); }
 
 uint32_t Face::Key() const { return Center.Key(); }
 
@@ -50,27 +85,54 @@ std::unique_ptr<Face> FaceFromPoints(const std::vector<Point>& ps) {
 }
 
 void Shape::Calc() {
-  for (auto& f : Faces) f->Calc();
+  // The edge keys come with the faces' own points, so calcNeighbors need not
+  // hash every point again.
+  for (auto& f : Faces) calcFace(*f, true);
   calcNeighbors();
   calcColors();
 }
 
-void Shape::calcNeighbors() {
-  struct EdgeN {
-    Face* face;
-    Edge* edge;
-  };
-  for (auto& f : Faces)
-    for (auto& e : f->Edges) e->Neighbor = nullptr;
+namespace {
 
-  std::map<uint32_t, EdgeN> table;
+// The first edge seen with each key, in an open-addressed table: only
+// lookups by key, so no order of the table shows in the result.
+struct EdgeN {
+  Face* face;
+  Edge* edge;  // null for a free slot
+  uint32_t key;
+};
+
+std::vector<EdgeN>& edgeTable() {
+  static std::vector<EdgeN> table;
+  return table;
+}
+
+}  // namespace
+
+void Shape::calcNeighbors() {
+  size_t edges = 0;
+  for (auto& f : Faces) {
+    edges += f->Edges.size();
+    for (auto& e : f->Edges) e->Neighbor = nullptr;
+  }
+
+  // At most half full, so probe runs stay short.
+  int bits = 4;
+  while ((size_t{1} << bits) < 2 * edges) bits++;
+  const size_t mask = (size_t{1} << bits) - 1;
+  std::vector<EdgeN>& table = edgeTable();
+  table.assign(mask + 1, EdgeN{nullptr, nullptr, 0});
   for (auto& f : Faces) {
     for (auto& e : f->Edges) {
-      e->key = e->calcKey();
-      auto [it, fresh] = table.try_emplace(e->key, EdgeN{f.get(), e.get()});
-      if (!fresh) {
-        it->second.edge->Neighbor = f.get();
-        e->Neighbor = it->second.face;
+      // Edge keys are hashes already; the multiply spreads them to the top bits.
+      size_t i = static_cast<size_t>((e->key * uint64_t{0x9e3779b97f4a7c15}) >> (64 - bits));
+      while (table[i].edge && table[i].key != e->key) i = (i + 1) & mask;
+      EdgeN& slot = table[i];
+      if (slot.edge) {
+        slot.edge->Neighbor = f.get();
+        e->Neighbor = slot.face;
+      } else {
+        slot = EdgeN{f.get(), e.get(), e->key};
       }
     }
   }

@@ -88,6 +88,7 @@ struct Shape {
   void Draw();
 
  private:
+  // Links the edges through the keys that Calc has just stored in them.
   void calcNeighbors();
   void calcColors();
   // The one face every unmatched edge points to.
