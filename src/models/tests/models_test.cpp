@@ -48,6 +48,24 @@ TEST(Game, AddGivesASeedOnlyWhenThereIsNone) {
   }
 }
 
+TEST(Game, AddDrawsOneValueOnlyForAnItemWithoutSeed) {
+  // Generation replays from a seed: an item that brings its own seed must not
+  // move the shared source, and one without takes exactly its next value.
+  platform::random::Seed(21);
+  int32_t first = platform::random::Int31();
+  int32_t second = platform::random::Int31();
+  platform::random::Seed(21);
+  auto g = models::NewGame();
+  auto own = item();
+  own->Seed = 5;
+  g->Add(own);
+  auto a = item(), b = item();
+  g->Add(a);
+  g->Add(b);
+  EXPECT_EQ(a->Seed, first != 0 ? first : 2);
+  EXPECT_EQ(b->Seed, second != 0 ? second : 3);
+}
+
 TEST(Game, AddOfNullAddsNothing) {
   auto g = models::NewGame();
   EXPECT_EQ(g->Add(nullptr), 0);
