@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "art/planets/palette.h"
 #include "art/planets/planets.h"
@@ -45,23 +46,35 @@ void BM_NoiseEval(benchmark::State& state) {
 }
 BENCHMARK(BM_NoiseEval);
 
-// Planet kind 0..5 at a scale; the seed picks the sphere kind, so a few
-// seeds are cycled to average over the three.
+// Seeds whose planet starts from sphere kind k (0 geodesic, 1 hexasphere, 2
+// latitude-longitude): the first draw seeds the noise, the second picks it.
+std::vector<uint32_t> seedsFor(int k, size_t count) {
+  std::vector<uint32_t> out;
+  for (uint32_t seed = 1; out.size() < count; seed++) {
+    Xorshift rng(seed);
+    rng.Int();
+    if (rng.Intn(3) == k) out.push_back(seed);
+  }
+  return out;
+}
+
+// Planet kind 0..5 at a scale from one sphere kind, a few seeds cycled.
 void BM_BuildPlanet(benchmark::State& state) {
   Maker make = kMakers[state.range(0)];
   int scale = static_cast<int>(state.range(1));
-  uint32_t seed = 1;
+  const std::vector<uint32_t> seeds = seedsFor(static_cast<int>(state.range(2)), 4);
+  size_t i = 0;
   for (auto _ : state) {
-    Xorshift rng(seed);
+    Xorshift rng(seeds[i]);
     auto s = make(rng, scale);
     s->Palette = art::planets::GenPal(rng);
     benchmark::DoNotOptimize(s.get());
-    seed = seed % 6 + 1;
+    i = (i + 1) % seeds.size();
   }
 }
 BENCHMARK(BM_BuildPlanet)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {4, 8, 12}})
-    ->ArgNames({"kind", "scale"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {4, 8, 12}, {0, 1, 2}})
+    ->ArgNames({"kind", "scale", "sphere"})
     ->Unit(benchmark::kMillisecond);
 
 // The bare sphere a planet starts from (0 geodesic, 1 hexasphere, 2
@@ -71,7 +84,7 @@ void BM_Sphere(benchmark::State& state) {
   const Maker0 makers[] = {art::shapes::NewGeodesicSphere, art::shapes::NewHexasphere, art::shapes::NewUVSphere};
   for (auto _ : state) benchmark::DoNotOptimize(makers[state.range(0)](static_cast<int>(state.range(1))).get());
 }
-BENCHMARK(BM_Sphere)->ArgsProduct({{0, 1, 2}, {12}})->ArgNames({"sphere", "depth"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sphere)->ArgsProduct({{0, 1, 2}, {4, 8, 12}})->ArgNames({"sphere", "depth"})->Unit(benchmark::kMillisecond);
 
 // The heaviest level-2 planet per sphere kind: seeds chosen so each sphere
 // maker is used (draw 2 of the seed's sequence picks it).

@@ -8,17 +8,13 @@
 
 namespace gfx {
 
-namespace {
-
-uint32_t edgeKey(uint32_t ka, uint32_t kb) {
+uint32_t EdgeKey(uint32_t ka, uint32_t kb) {
   uint32_t lo = ka < kb ? ka : kb;
   uint32_t hi = ka < kb ? kb : ka;
   return point::Xorshift(lo) ^ hi;
 }
 
-}  // namespace
-
-uint32_t Edge::calcKey() const { return edgeKey(A.Key(), B.Key()); }
+uint32_t Edge::calcKey() const { return EdgeKey(A.Key(), B.Key()); }
 
 Edge& Face::AddEdge(const Point& a, const Point& b) {
   Edges.push_back(std::make_unique<Edge>(a, b));
@@ -35,8 +31,8 @@ std::vector<uint32_t>& keyScratch() {
 }
 
 // Centre and fan of f; with edgeKeys also every edge's key. Each point key is
-// worked out once where it can be: an edge that ends exactly where the next
-// one starts (the usual closed loop) takes that start's key, since equal
+// worked out once where it can be: an edge that ends exactly where another
+// one starts (in a closed loop, the next) takes that start's key, since equal
 // coordinates always give equal keys.
 void calcFace(Face& f, bool edgeKeys) {
   Point sum;
@@ -51,12 +47,14 @@ void calcFace(Face& f, bool edgeKeys) {
   keys.resize(2 * n);  // start keys, then end keys
   for (size_t i = 0; i < n; i++) keys[i] = f.Edges[i]->A.Key();
   for (size_t i = 0; i < n; i++) {
-    size_t next = i + 1 == n ? 0 : i + 1;
     const Point& b = f.Edges[i]->B;
-    keys[n + i] = b == f.Edges[next]->A ? keys[next] : b.Key();
+    size_t j = i + 1 == n ? 0 : i + 1;
+    // Edges out of loop order (the hexasphere's) still end at some start.
+    for (size_t tries = 0; tries < n && !(b == f.Edges[j]->A); tries++) j = j + 1 == n ? 0 : j + 1;
+    keys[n + i] = b == f.Edges[j]->A ? keys[j] : b.Key();
   }
   if (edgeKeys) {
-    for (size_t i = 0; i < n; i++) f.Edges[i]->key = edgeKey(keys[i], keys[n + i]);
+    for (size_t i = 0; i < n; i++) f.Edges[i]->key = EdgeKey(keys[i], keys[n + i]);
   }
   f.tris.reserve(n - 1);
   const Point& c = f.Edges[0]->A;
@@ -94,16 +92,25 @@ void Shape::Calc() {
 
 namespace {
 
-// The first edge seen with each key, in an open-addressed table: only
-// lookups by key, so no order of the table shows in the result.
+// The first edge seen with each key, in an open-addressed table of indices
+// into `firsts`: only lookups by key, so no order of the table shows in the
+// result.
 struct EdgeN {
   Face* face;
-  Edge* edge;  // null for a free slot
-  uint32_t key;
+  Edge* edge;
 };
 
-std::vector<EdgeN>& edgeTable() {
-  static std::vector<EdgeN> table;
+struct EdgeTable {
+  struct Slot {
+    uint32_t key;
+    int first;  // -1 free
+  };
+  std::vector<Slot> slots;
+  std::vector<EdgeN> firsts;
+};
+
+EdgeTable& edgeTable() {
+  static EdgeTable table;
   return table;
 }
 
@@ -116,23 +123,27 @@ void Shape::calcNeighbors() {
     for (auto& e : f->Edges) e->Neighbor = nullptr;
   }
 
-  // At most half full, so probe runs stay short.
+  // At most two thirds full even when no two edges meet; a closed mesh fills
+  // about a quarter.
   int bits = 4;
-  while ((size_t{1} << bits) < 2 * edges) bits++;
+  while ((size_t{1} << bits) < edges + edges / 2) bits++;
   const size_t mask = (size_t{1} << bits) - 1;
-  std::vector<EdgeN>& table = edgeTable();
-  table.assign(mask + 1, EdgeN{nullptr, nullptr, 0});
+  EdgeTable& table = edgeTable();
+  table.slots.assign(mask + 1, EdgeTable::Slot{0, -1});
+  table.firsts.clear();
   for (auto& f : Faces) {
     for (auto& e : f->Edges) {
       // Edge keys are hashes already; the multiply spreads them to the top bits.
       size_t i = static_cast<size_t>((e->key * uint64_t{0x9e3779b97f4a7c15}) >> (64 - bits));
-      while (table[i].edge && table[i].key != e->key) i = (i + 1) & mask;
-      EdgeN& slot = table[i];
-      if (slot.edge) {
-        slot.edge->Neighbor = f.get();
-        e->Neighbor = slot.face;
+      while (table.slots[i].first >= 0 && table.slots[i].key != e->key) i = (i + 1) & mask;
+      EdgeTable::Slot& slot = table.slots[i];
+      if (slot.first >= 0) {
+        const EdgeN& first = table.firsts[static_cast<size_t>(slot.first)];
+        first.edge->Neighbor = f.get();
+        e->Neighbor = first.face;
       } else {
-        slot = EdgeN{f.get(), e.get(), e->key};
+        slot = {e->key, static_cast<int>(table.firsts.size())};
+        table.firsts.push_back({f.get(), e.get()});
       }
     }
   }

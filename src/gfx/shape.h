@@ -40,6 +40,9 @@ struct Edge {
   uint32_t calcKey() const;
 };
 
+// calcKey of an edge whose end points have the keys ka and kb.
+uint32_t EdgeKey(uint32_t ka, uint32_t kb);
+
 struct Face {
   // Palette indices; -1 stands for the face's own Value.
   int CellColor = 0, RegionColor = 0, HorizonColor = 0;

@@ -1,8 +1,11 @@
 #include "art/shapes/shapes.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <cmath>
-#include <map>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -73,26 +76,48 @@ const std::vector<int>& factors(int depth) {
   return table[clampDepth(depth)];
 }
 
+using Corners = std::array<Point, 3>;
+
+// A face with the edges of the loop ps and nothing worked out yet: the
+// sphere's Calc finds centres and triangles for all faces at once.
+std::unique_ptr<Face> loopFace(std::initializer_list<Point> ps) {
+  auto f = std::make_unique<Face>();
+  f->Edges.reserve(ps.size());
+  const Point* prev = nullptr;
+  const Point* first = ps.begin();
+  for (const Point& p : ps) {
+    if (prev) f->AddEdge(*prev, p);
+    prev = &p;
+  }
+  f->AddEdge(*prev, *first);
+  return f;
+}
+
 // Cuts the triangle (a, b, c) into divs^2 triangles of the same winding,
-// their corners pushed out to the unit sphere.
-void makeGeoTris(const Point& a, const Point& b, const Point& c, int divs,
-                 std::vector<std::unique_ptr<Face>>& out) {
+// their corners pushed out to the unit sphere; emit gets the corners of each.
+template <class Emit>
+void makeGeoTris(const Point& a, const Point& b, const Point& c, int divs, std::vector<Point>& grid,
+                 const Emit& emit) {
   Point u = b.Sub(a).Mul(1.0 / divs), v = c.Sub(a).Mul(1.0 / divs);
-  // P(i, j) for i + j <= divs, summed on the flat triangle, then normalised.
-  std::vector<std::vector<Point>> p(divs + 1);
+  // P(i, j) for i + j <= divs, summed on the flat triangle, then normalised;
+  // row i starts at start(i).
+  grid.clear();
   Point row = a;
   for (int i = 0; i <= divs; i++) {
     Point q = row;
     for (int j = 0; j <= divs - i; j++) {
-      p[i].push_back(q.Normalize());
+      grid.push_back(q.Normalize());
       q = q.Add(v);
     }
     row = row.Add(u);
   }
+  auto start = [divs](int i) { return static_cast<size_t>(i * (divs + 1) - i * (i - 1) / 2); };
   for (int i = 0; i < divs; i++) {
+    const Point* r0 = &grid[start(i)];
+    const Point* r1 = &grid[start(i + 1)];
     for (int j = 0; j < divs - i; j++) {
-      out.push_back(FaceFromPoints({p[i][j], p[i + 1][j], p[i][j + 1]}));
-      if (j < divs - i - 1) out.push_back(FaceFromPoints({p[i + 1][j + 1], p[i][j + 1], p[i + 1][j]}));
+      emit(r0[j], r1[j], r0[j + 1]);
+      if (j < divs - i - 1) emit(r1[j + 1], r0[j + 1], r1[j]);
     }
   }
 }
@@ -105,43 +130,133 @@ Point uvPoint(int uvCols, int uvRows, int x, int y) {
   return {std::cos(a) * r, -ct, std::sin(a) * r};
 }
 
+// Open-addressed table from 32-bit keys to indices, for lookups only (its
+// order never shows).
+class KeyTable {
+ public:
+  explicit KeyTable(size_t entries) {
+    while ((size_t{1} << bits_) < entries + entries / 2) bits_++;
+    slots_.assign(size_t{1} << bits_, Slot{0, -1});
+  }
+  // The index stored under k; when there is none, stores v and returns -1.
+  int findOrAdd(uint32_t k, int v) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>((k * uint64_t{0x9e3779b97f4a7c15}) >> (64 - bits_));
+    while (slots_[i].index >= 0) {
+      if (slots_[i].key == k) return slots_[i].index;
+      i = (i + 1) & mask;
+    }
+    slots_[i] = {k, v};
+    return -1;
+  }
+
+ private:
+  struct Slot {
+    uint32_t key;
+    int index;  // -1 free
+  };
+  int bits_ = 4;
+  std::vector<Slot> slots_;
+};
+
+// The corners of the geodesic sphere's triangles, in face order: each factor
+// of the depth cuts every triangle of the level before.
+std::vector<Corners> geodesicCorners(int depth) {
+  std::vector<Corners> tris;
+  tris.reserve(20);
+  for (const auto& t : icosData()) tris.push_back({t[0].Normalize(), t[1].Normalize(), t[2].Normalize()});
+  std::vector<Point> grid;
+  for (int f : factors(clampDepth(depth))) {
+    std::vector<Corners> next;
+    next.reserve(tris.size() * f * f);
+    for (const Corners& t : tris)
+      makeGeoTris(t[0], t[1], t[2], f, grid,
+                  [&](const Point& a, const Point& b, const Point& c) { next.push_back({a, b, c}); });
+    tris = std::move(next);
+  }
+  return tris;
+}
+
 }  // namespace
 
 std::unique_ptr<Shape> NewGeodesicSphere(int depth) {
-  depth = clampDepth(depth);
-  std::vector<std::unique_ptr<Face>> faces;
-  for (const auto& t : icosData())
-    faces.push_back(FaceFromPoints({t[0].Normalize(), t[1].Normalize(), t[2].Normalize()}));
-  for (int f : factors(depth)) {
-    std::vector<std::unique_ptr<Face>> next;
-    next.reserve(faces.size() * f * f);
-    for (const auto& face : faces)
-      makeGeoTris(face->Edges[0]->A, face->Edges[1]->A, face->Edges[2]->A, f, next);
-    faces = std::move(next);
-  }
+  const std::vector<Corners> tris = geodesicCorners(depth);
   auto s = std::make_unique<Shape>();
-  s->Faces = std::move(faces);
+  s->Faces.reserve(tris.size());
+  for (const Corners& t : tris) s->Faces.push_back(loopFace({t[0], t[1], t[2]}));
   s->SetFaceN(gfx::NextFaceN());
   s->Calc();
   return s;
 }
 
 std::unique_ptr<Shape> NewHexasphere(int depth) {
-  std::unique_ptr<Shape> g = NewGeodesicSphere(depth);
-  // One face per geodesic corner; each geodesic triangle around the corner
-  // adds the edge from the centre of the triangle before it (across the edge
-  // leaving the corner) to its own centre, which runs counter-clockwise.
-  std::map<uint32_t, std::unique_ptr<Face>> corners;
-  for (const auto& f : g->Faces) {
-    for (const auto& e : f->Edges) {
-      auto& nf = corners[e->A.Key()];
-      if (!nf) nf = std::make_unique<Face>();
-      nf->AddEdge(e->Neighbor->Center, f->Center);
+  // The geodesic sphere of that depth, worked out on its bare corners just as
+  // its Calc would: the centres, and the triangle across each edge (by the
+  // edge keys; the first edge of a key is matched by every later one).
+  const std::vector<Corners> tris = geodesicCorners(depth);
+  gfx::NextFaceN();  // the geodesic sphere's face group
+  const size_t nt = tris.size();
+  std::vector<Point> centre(nt);
+  std::vector<uint32_t> pointKey(3 * nt);
+  for (size_t t = 0; t < nt; t++) {
+    centre[t] = Point{}.Add(tris[t][0]).Add(tris[t][1]).Add(tris[t][2]).Mul(1.0 / 3.0);
+    for (size_t i = 0; i < 3; i++) pointKey[3 * t + i] = tris[t][i].Key();
+  }
+  std::vector<int> across(3 * nt, -1);  // edge 3t + i: its neighbour triangle
+  KeyTable edges(3 * nt);
+  for (size_t t = 0; t < nt; t++) {
+    for (size_t i = 0; i < 3; i++) {
+      size_t e = 3 * t + i;
+      uint32_t k = gfx::EdgeKey(pointKey[e], pointKey[3 * t + (i + 1) % 3]);
+      int first = edges.findOrAdd(k, static_cast<int>(e));
+      if (first >= 0) {
+        across[static_cast<size_t>(first)] = static_cast<int>(t);
+        across[e] = first / 3;
+      }
     }
   }
+  int bad = 0;
+  for (int n : across) bad += n < 0;
+  if (bad > 0) std::printf("goodbad %d %d\n", static_cast<int>(across.size()) - bad, bad);
+
+  // One face per geodesic corner (per distinct point key), in the order of
+  // the keys; each triangle around the corner adds the edge from the centre
+  // of the triangle before it (across the edge leaving the corner) to its own
+  // centre, which runs counter-clockwise. An unmatched edge starts at the
+  // origin, the centre of the empty face.
+  KeyTable cornerOf(3 * nt);
+  std::vector<uint32_t> cornerKey;
+  std::vector<int> cornerEdges;
+  std::vector<int> edgeCorner(3 * nt);
+  for (size_t e = 0; e < 3 * nt; e++) {
+    int c = cornerOf.findOrAdd(pointKey[e], static_cast<int>(cornerKey.size()));
+    if (c < 0) {
+      c = static_cast<int>(cornerKey.size());
+      cornerKey.push_back(pointKey[e]);
+      cornerEdges.push_back(0);
+    }
+    cornerEdges[static_cast<size_t>(c)]++;
+    edgeCorner[e] = c;
+  }
+  // Corner numbers sorted by key (keys are distinct), packed under the key.
+  std::vector<uint64_t> order(cornerKey.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = uint64_t{cornerKey[i]} << 32 | i;
+  std::sort(order.begin(), order.end());
+
   auto s = std::make_unique<Shape>();
-  s->Faces.reserve(corners.size());
-  for (auto& [key, f] : corners) s->Faces.push_back(std::move(f));
+  s->Faces.reserve(order.size());
+  std::vector<Face*> corners(order.size());
+  for (uint64_t packed : order) {
+    auto c = static_cast<size_t>(packed & 0xffffffff);
+    s->Faces.push_back(std::make_unique<Face>());
+    s->Faces.back()->Edges.reserve(static_cast<size_t>(cornerEdges[c]));
+    corners[c] = s->Faces.back().get();
+  }
+  for (size_t e = 0; e < 3 * nt; e++) {
+    int n = across[e];
+    corners[static_cast<size_t>(edgeCorner[e])]->AddEdge(n < 0 ? Point{} : centre[static_cast<size_t>(n)],
+                                                         centre[e / 3]);
+  }
   s->SetFaceN(gfx::NextFaceN());
   s->Calc();
   return s;
@@ -152,15 +267,19 @@ std::unique_ptr<Shape> NewUVSphere(int depth) {
   double f = std::sqrt(30.0 * depth * depth / 4);
   int rows = static_cast<int>(std::floor(f));
   int cols = static_cast<int>(std::floor(2 * f));
-  auto P = [&](int x, int y) { return uvPoint(cols, rows, x, y); };
+  // Every grid point once; x runs to cols, which wraps round to column 0.
+  std::vector<Point> grid;
+  grid.reserve(static_cast<size_t>((cols + 1) * (rows + 1)));
+  for (int y = 0; y <= rows; y++)
+    for (int x = 0; x <= cols; x++) grid.push_back(uvPoint(cols, rows, x, y));
+  auto P = [&](int x, int y) -> const Point& { return grid[static_cast<size_t>(y * (cols + 1) + x)]; };
   auto s = std::make_unique<Shape>();
-  s->Faces.reserve((rows - 2) * cols + 2 * cols);
+  s->Faces.reserve(static_cast<size_t>((rows - 2) * cols + 2 * cols));
   for (int y = 1; y <= rows - 2; y++)
     for (int x = 0; x < cols; x++)
-      s->Faces.push_back(FaceFromPoints({P(x, y), P(x, y + 1), P(x + 1, y + 1), P(x + 1, y)}));
-  for (int x = 0; x < cols; x++) s->Faces.push_back(FaceFromPoints({P(x, 1), P(x + 1, 1), P(x, 0)}));
-  for (int x = 0; x < cols; x++)
-    s->Faces.push_back(FaceFromPoints({P(x + 1, rows), P(x + 1, rows - 1), P(x, rows - 1)}));
+      s->Faces.push_back(loopFace({P(x, y), P(x, y + 1), P(x + 1, y + 1), P(x + 1, y)}));
+  for (int x = 0; x < cols; x++) s->Faces.push_back(loopFace({P(x, 1), P(x + 1, 1), P(x, 0)}));
+  for (int x = 0; x < cols; x++) s->Faces.push_back(loopFace({P(x + 1, rows), P(x + 1, rows - 1), P(x, rows - 1)}));
   s->SetFaceN(gfx::NextFaceN());
   s->Calc();
   return s;
