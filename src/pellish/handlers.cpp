@@ -310,8 +310,7 @@ Token* Parser::switchNud(Token* t) {
     Token* clause = tok_;
     Next();
     if (clause->Symbol == "case") {
-      if (at(";")) fail("null nud: %v", {";"});
-      clause->Append(Statement());
+      clause->Append(statement(false));
       Advance(":");
       clause->Append(getCase());
       cases->Append(clause);

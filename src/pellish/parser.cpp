@@ -165,12 +165,17 @@ Token* Parser::Expression(int rbp, Mask mask) {
 }
 
 Token* Parser::doExpression(int rbp) {
+  // Only a whole statement may come out empty (";", "var ;"); where an
+  // operand is needed, nothing is an error.
+  const bool emptyOk = std::exchange(emptyOk_, false);
   Nest nest(*this);
   Token* t = tok_;
   Next();
   Token* left = (this->*getSymbol(t).nud)(t);
-  // Only a statement may be empty, and it never gets here.
-  if (left == nullptr) fail("null nud: %v", {t->Symbol});
+  if (left == nullptr) {
+    if (emptyOk) return nullptr;
+    fail("null nud: %v", {t->Symbol});
+  }
   for (;;) {
     const symbol& s = getSymbol(tok_);
     if (!(rbp < s.Lbp) || masked(tok_->Symbol)) break;
@@ -181,13 +186,12 @@ Token* Parser::doExpression(int rbp) {
   return left;
 }
 
-Token* Parser::Statement() {
-  if (at(";")) {
-    Next();
-    return nullptr;
-  }
+Token* Parser::Statement() { return statement(true); }
+
+Token* Parser::statement(bool emptyOk) {
+  emptyOk_ = emptyOk;
   Token* r = Expression(0, {});
-  if (r->Symbol == "call" && r->Tokens.size() > 2) r->Tokens[2]->Text = std::string(1, '0');
+  if (r != nullptr && r->Symbol == "call" && r->Tokens.size() > 2) r->Tokens[2]->Text = std::string(1, '0');
   return r;
 }
 

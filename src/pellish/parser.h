@@ -84,6 +84,8 @@ class Parser {
   };
 
   Token* doExpression(int rbp);
+  // A statement; an empty one is none when emptyOk, else an error.
+  Token* statement(bool emptyOk);
   const symbol& getSymbol(const Token* t) const;
   bool at(std::string_view sym) const { return tok_->Symbol == sym; }
   bool masked(const std::string& sym) const;
@@ -146,6 +148,8 @@ class Parser {
   Mask mask_;
   int depth_ = 0;
   int nesting_ = 0;
+  // Set by statement for the doExpression it starts.
+  bool emptyOk_ = false;
 };
 
 }  // namespace pellish

@@ -157,6 +157,8 @@ TEST(Shapes, Statements) {
       // Empty statements are skipped.
       {"func f() { ; x; ; }", "(function f (func arguments returns (block x)))"},
       {"x++; break; continue", "(++ x)\nbreak\ncontinue"},
+      // A declaration that declares nothing is an empty statement too.
+      {"var ; const ; x", "x"},
   });
 }
 
@@ -282,6 +284,8 @@ TEST(Errors, Messages) {
       {"f(;)", "null nud: ;"},
       {"x = *;", "null nud: ;"},
       {"switch { case ; }", "null nud: ;"},
+      {"x := var ;", "null nud: var"},
+      {"switch { case var ; : }", "null nud: var"},
       {"; + 1", "null nud: +"},
       // Our own.
       {deep.c_str(), "nesting too deep"},

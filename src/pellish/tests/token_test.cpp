@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "pellish/dump.h"
 #include "pellish/parser.h"
 #include "pellish/tests/lexer.h"
@@ -7,21 +9,102 @@
 namespace pellish {
 namespace {
 
-TEST(Tables, AreComplete) {
-  const SymbolTable& s = Symbols();
-  EXPECT_EQ(s.size(), 97u);
-  for (const auto& [name, sym] : s) {
-    EXPECT_NE(sym.nud, nullptr) << name;
-    EXPECT_NE(sym.led, nullptr) << name;
+// What a handler's absence looks like from outside: "null nud: s" for the
+// token alone, "null led: s" after an operand.
+std::string nudFailure(const std::string& sym) {
+  std::vector<Token> tokens{Token({}, sym, sym)};
+  if (sym != "(eof)") tokens.emplace_back(Pos{}, "(eof)", "(eof)");
+  try {
+    Parser p(std::move(tokens));
+    p.Expression(0, {});
+  } catch (const Error& e) {
+    return e.what();
   }
-  std::vector<std::pair<const char*, int>> lbp{{"=", 10},   {">>=", 10}, {",", 20},  {"||", 30},  {"&&", 40},
-                                               {"!", 50},   {"!=", 60},  {"|", 70},  {"^", 80},   {"&", 90},
-                                               {"<<", 100}, {"-", 110},  {"%", 120}, {"--", 140}, {"{", 150},
-                                               {"[]", 0},   {"(eof)", 0}};
-  for (auto [name, want] : lbp) EXPECT_EQ(s.at(name).Lbp, want) << name;
+  return "";
+}
+
+std::string ledFailure(const std::string& sym) {
+  try {
+    Parser p({Token({}, "(name)", "x"), Token({}, sym, sym), Token({}, "(eof)", "(eof)")});
+    p.Expression(0, {});
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(Tables, EverySymbolWithItsPowerAndHandlers) {
+  struct Row {
+    int lbp;
+    bool nud, led;
+    std::vector<const char*> syms;
+  };
+  const std::vector<Row> rows{
+      {10, false, true, {":=", "=", "+=", "-=", "*=", "/=", "%=", "|=", "^=", "&=", "<<=", ">>="}},
+      {30, false, true, {"||"}},
+      {40, false, true, {"&&"}},
+      {50, true, false, {"!"}},
+      {60, false, true, {"<", ">", "<=", ">=", "==", "!="}},
+      {70, false, true, {"|"}},
+      {80, true, true, {"^"}},
+      {90, true, true, {"&"}},
+      {100, false, true, {"<<", ">>"}},
+      {110, false, true, {"+"}},
+      {110, true, true, {"-"}},
+      {120, true, true, {"*"}},
+      {120, false, true, {"/", "%"}},
+      {140, false, true, {"++", "--"}},
+      {150, false, true, {".", "...", "["}},
+      {150, true, true, {"(", "{"}},
+      {20, false, true, {","}},
+      {0, true, false, {"[]",     "map",      "func",   "return",   "if",        "for",    "package", "import",
+                        "const",  "var",      "type",   "switch",   "$",         "make",   "(float)", "(int)",
+                        "(name)", "(string)", "(char)", "true",     "false",     "nil",    "error",   "range",
+                        "float64", "any",     "int",    "int32",    "byte",      "uint8",  "rune",    "uint32",
+                        "uint",   "int8",     "int16",  "int64",    "uint16",    "uint64", "bool",    "string",
+                        "continue", "break",  "struct", "interface", "case",     "default", "iota",   ";"}},
+      {0, false, false, {"(eof)", ":", "}", ")", "]", "else", "chan", "go", "<-", "->"}},
+  };
+  const SymbolTable& table = Symbols();
+  size_t n = 0;
+  for (const Row& r : rows) {
+    for (const char* sym : r.syms) {
+      n++;
+      SCOPED_TRACE(sym);
+      ASSERT_EQ(table.count(sym), 1u);
+      const symbol& s = table.at(sym);
+      EXPECT_EQ(s.Lbp, r.lbp);
+      ASSERT_NE(s.nud, nullptr);
+      ASSERT_NE(s.led, nullptr);
+      if (std::string(sym) == ";") {
+        // Its prefix handler gives an empty statement.
+        Parser p({Token({}, ";", ";")});
+        EXPECT_EQ(p.Statement(), nullptr);
+        continue;
+      }
+      EXPECT_EQ(nudFailure(sym) == "null nud: " + std::string(sym), !r.nud);
+      // An infix handler runs only above binding power 0.
+      if (r.lbp > 0) {
+        EXPECT_EQ(ledFailure(sym) == "null led: " + std::string(sym), !r.led);
+      }
+    }
+  }
+  EXPECT_EQ(n, 97u);
+  EXPECT_EQ(table.size(), 97u);
+}
+
+TEST(Tables, Maps) {
+  auto numbers = [](const CodeMap& m) {
+    std::map<std::string, int> out;
+    for (const auto& [name, c] : m) out[name] = c.N;
+    return out;
+  };
+  EXPECT_EQ(numbers(PrefixMap()), (std::map<std::string, int>{{"negate", 34}, {"!", 54}, {"complement", 53}}));
+  EXPECT_EQ(numbers(BuiltinMap()),
+            (std::map<std::string, int>{{"len", 56}, {"delete", 57}, {"append", 38}, {"panic", 73}, {"copy", 72}}));
   EXPECT_EQ(PrefixMap().at("negate").String(), "34");
-  EXPECT_EQ(BuiltinMap().at("copy").N, 72);
-  EXPECT_EQ(SymMap().at(-7), "(string)");
+  EXPECT_EQ(SymMap(), (std::map<int, std::string>{
+                          {-3, "(int)"}, {-4, "(float)"}, {-5, "(char)"}, {-6, "(string)"}, {-7, "(string)"}}));
 }
 
 // A DAG: root -> a, b; a -> shared; b -> shared.
