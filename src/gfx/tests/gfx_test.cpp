@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "gfx/colors/colors.h"
@@ -88,6 +89,12 @@ TEST(FaceN, CountsUp) {
   int64_t a = NextFaceN();
   EXPECT_GE(a, 1);
   EXPECT_EQ(NextFaceN(), a + 1);
+}
+
+TEST(FaceN, FirstOfARunIsOne) {
+  // Other tests in this program take numbers too, so count in a fresh run.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(NextFaceN() == 1 && NextFaceN() == 2 ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 using EmitterTest = EngineTest;
