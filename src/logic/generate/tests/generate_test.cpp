@@ -107,6 +107,18 @@ void checkGalaxy(const models::Game& g, const std::string& out) {
     }
     EXPECT_GE(members.size(), 7u);
     EXPECT_LE(members.size(), 12u);
+    // The shared side of two triangles is left out, so no kept line has two
+    // common neighbours among the kept lines.
+    std::map<int64_t, std::set<int64_t>> adj;
+    for (size_t i = 0; i < c->Consts.size(); i += 2) {
+      adj[c->Consts[i]].insert(c->Consts[i + 1]);
+      adj[c->Consts[i + 1]].insert(c->Consts[i]);
+    }
+    for (size_t i = 0; i < c->Consts.size(); i += 2) {
+      int common = 0;
+      for (int64_t v : adj[c->Consts[i]]) common += adj[c->Consts[i + 1]].count(v) > 0;
+      EXPECT_LT(common, 2) << c->Consts[i] << "-" << c->Consts[i + 1];
+    }
     for (int64_t m : members) {
       auto loc = g.Get(m);
       EXPECT_GE(std::hypot(loc->X, loc->Y), 32);
@@ -171,6 +183,45 @@ TEST(BuildGalaxy, SameSeedSameGalaxy) {
     EXPECT_EQ(it->X, b->Get(n)->X);
     EXPECT_EQ(it->Routes, b->Get(n)->Routes);
   }
+}
+
+TEST(BuildGalaxy, DrawsInOrder) {
+  // The port's seed; then for the first star its name, x, y and size, its
+  // seed, its kind and its first import, one draw after another.
+  const char* first = "bdfgjklmnprstvxzaeiou";
+  auto vowel = [](char ch) { return std::string("aeiou").find(ch) != std::string::npos; };
+  platform::random::Seed(14);
+  int32_t portSeed = platform::random::Int31();
+  std::string name(1, first[platform::random::Intn(21)]);
+  int64_t c = platform::random::Intn(5);
+  for (int64_t i = 0; i < c + 4; i++)
+    name += vowel(name.back()) ? "bdfgjklmnprstvxz"[platform::random::Intn(16)]
+                               : "aeiou"[platform::random::Intn(5)];
+  platform::random::Float64();
+  platform::random::Float64();
+  double s = platform::random::Float64();
+  int32_t starSeed = platform::random::Int31();
+  int64_t kind = platform::random::Intn(3);  // of "1", "2", "build"
+  std::string import;
+  if (kind != 2) {
+    std::vector<std::string> goods;
+    for (const auto& [k, g] : data::GOODS())
+      if (!g.Special) goods.push_back(k);
+    import = goods[static_cast<size_t>(platform::random::Intn(static_cast<int64_t>(goods.size())))];
+  }
+
+  platform::random::Seed(14);
+  testing::internal::CaptureStdout();
+  auto g = gen::BuildGalaxy();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(g->Get(1)->Seed, portSeed);
+  auto star = g->Get(2);
+  EXPECT_EQ(star->Name, name + "-2");
+  EXPECT_NEAR(star->Radius, 50 * s + 50, 1e-12);
+  EXPECT_EQ(star->Seed, starSeed);
+  EXPECT_EQ(star->IsBuildable, kind == 2);
+  EXPECT_NE(kind, 2) << "pick a seed whose first star trades";
+  EXPECT_EQ(star->Imports.count(import), kind == 2 ? 0u : 1u) << import;
 }
 
 TEST(BuildGalaxy, KindsAndGoodsAreSpreadEvenly) {
