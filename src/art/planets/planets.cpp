@@ -24,13 +24,44 @@ std::unique_ptr<gfx::Shape> start(RNG& rng, int scale) {
   return p;
 }
 
+// osnF(centre * detail, its) of every face of value 2, where the city
+// decorations go; 0 for the other faces.
+std::vector<double> landNoise(const gfx::Shape& cells, double detail, int its) {
+  std::vector<double> a(cells.Faces.size(), 0.0);
+  for (size_t i = 0; i < cells.Faces.size(); i++)
+    if (cells.Faces[i]->Value == 2) a[i] = osnF(cells.Faces[i]->Center.Mul(detail), its);
+  return a;
+}
+
+void cityLights(gfx::Shape& cells, Deco& deco, int color, double minNoise, const std::vector<double>& land) {
+  for (size_t i = 0; i < cells.Faces.size(); i++) {
+    gfx::Face* f = cells.Faces[i].get();
+    if (f->Value != 2) continue;
+    if (land[i] > minNoise && osnF(f->Center.Mul(17), 4) > 0) deco.greeble.push_back({f, color, true, 0});
+  }
+}
+
+void cityCircles(gfx::Shape& cells, Deco& deco, int color, double cutOff, const std::vector<double>& land) {
+  for (size_t i = 0; i < cells.Faces.size(); i++) {
+    gfx::Face* f = cells.Faces[i].get();
+    if (f->Value != 2) continue;
+    double a = land[i];
+    if (a >= cutOff) {
+      double r = (std::clamp(a, 0.0, 1.0) - cutOff) * 0.01 / (1 - cutOff) + 0.01;
+      deco.greeble.push_back({f, color, false, r});
+    }
+  }
+}
+
 void finish(RNG& rng, gfx::Shape& p, int scale, bool rings, bool craters) {
   auto deco = std::make_shared<Deco>();
   p.Deco = deco;
   if (rings) addRings(rng, p, *deco, scale);
   addAtmosphere(rng, p, *deco, scale);
-  addCityLights(p, *deco, 4, 5, 4, 0.15);
-  addCityCircles(p, *deco, 4, 5, 4, 0.95);
+  // Lights and circles read the same sum at each land face.
+  const std::vector<double> land = landNoise(p, 5, 4);
+  cityLights(p, *deco, 4, 0.15, land);
+  cityCircles(p, *deco, 4, 0.95, land);
   if (craters) addCraters(p, *deco, 2, 0.05, 0.25, 3, 3, 0.95);
   p.Calc();
 }
@@ -138,23 +169,11 @@ void addAtmosphere(RNG& rng, gfx::Shape&, Deco& deco, int detail) {
 }
 
 void addCityLights(gfx::Shape& cells, Deco& deco, int color, double detail, int its, double minNoise) {
-  for (auto& f : cells.Faces) {
-    if (f->Value != 2) continue;
-    const gfx::Point& c = f->Center;
-    if (osnF(c.Mul(detail), its) > minNoise && osnF(c.Mul(17), 4) > 0)
-      deco.greeble.push_back({f.get(), color, true, 0});
-  }
+  cityLights(cells, deco, color, minNoise, landNoise(cells, detail, its));
 }
 
 void addCityCircles(gfx::Shape& cells, Deco& deco, int color, double detail, int its, double cutOff) {
-  for (auto& f : cells.Faces) {
-    if (f->Value != 2) continue;
-    double a = osnF(f->Center.Mul(detail), its);
-    if (a >= cutOff) {
-      double r = (std::clamp(a, 0.0, 1.0) - cutOff) * 0.01 / (1 - cutOff) + 0.01;
-      deco.greeble.push_back({f.get(), color, false, r});
-    }
-  }
+  cityCircles(cells, deco, color, cutOff, landNoise(cells, detail, its));
 }
 
 void addCraters(gfx::Shape& cells, Deco& deco, int color, double minRadius, double maxRadius,
