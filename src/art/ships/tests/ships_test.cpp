@@ -165,12 +165,27 @@ TEST(Ships, StackingHangingFlippingAndOverlap) {
        }},
       {"coincident opposite polygons go together or stay together",
        [] {
+         // The pair shares its start vertex; its keys match exactly when the
+         // start vertex's key lies between those of its two neighbours.
+         int removed = 0, kept = 0;
          for (int sides : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
            Cells c = build(chunkOf(sides, {cyl(1, 1, 1, P), cyl(1, 1, 1)}));
+           const gfx::Face& top = *c[0];  // the lower part's top polygon, at the joint
+           ASSERT_EQ(top.Edges.size(), static_cast<size_t>(sides));
+           uint32_t k0 = top.Edges.front()->A.Key(), next = top.Edges.front()->B.Key(),
+                    prev = top.Edges.back()->A.Key();
+           bool between = (next < k0 && k0 < prev) || (prev < k0 && k0 < next);
            size_t before = c.size();
-           Cells kept = as::cellsRemoveOverlap(std::move(c));
-           EXPECT_TRUE(kept.size() == before || kept.size() == before - 2) << sides;
+           Cells left = as::cellsRemoveOverlap(std::move(c));
+           EXPECT_EQ(left.size(), between ? before - 2 : before) << sides;
+           if (between) {
+             for (const auto& f : left)  // the joint lies at z 0.5
+               EXPECT_FALSE(f->Edges.size() == static_cast<size_t>(sides) && std::abs(f->Center.Z - 0.5) < 1e-9);
+           }
+           (between ? removed : kept)++;
          }
+         EXPECT_GT(removed, 0);
+         EXPECT_GT(kept, 0);
        }},
       {"a key shared by three faces removes all three",
        [] {
