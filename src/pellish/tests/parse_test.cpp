@@ -236,6 +236,64 @@ TEST(Shapes, PositionsFollowTheirTokens) {
   EXPECT_EQ(lambda->pos.Column, 16);  // made after the body, at the ";" that ends the line
 }
 
+// Made nodes sit at the token their handler names, else at the token
+// current when they are made. Each row follows child indices from the first
+// statement to one node and gives its symbol and line:column.
+TEST(Shapes, PositionsOfMadeNodes) {
+  struct Row {
+    const char* src;
+    std::vector<int> path;
+    const char* want;
+  };
+  const std::vector<Row> rows{
+      {"x[i]", {}, "index 1:2"},
+      {"x[:]", {1}, "(int) 1:3"},
+      {"x[:]", {2}, "(int) 1:4"},
+      {"x := T{1}", {1}, "new 1:7"},
+      {"x := T{1}", {1, 1}, "; 1:7"},
+      {"x := []int{1}", {1, 1}, "; 1:11"},
+      {"x := 1", {0}, ", 1:1"},
+      {"a, b := 1, 2", {0}, ", 1:2"},
+      {"$1", {}, "index 1:1"},
+      {"if a {}", {0}, "~ 1:4"},
+      {"if a {}", {2}, "block 1:7"},
+      {"for {}", {1}, "~ 1:1"},
+      {"for ; ; {}", {2}, "~ 1:1"},
+      {"for k := range x {}", {}, "range 1:1"},
+      {"for k := range x {}", {1}, "(name) 1:1"},
+      {"switch {\ncase 1:\n\tx\n}", {0}, "~ 1:1"},
+      {"switch {\ncase 1:\n\tx\n}", {1}, ", 2:1"},
+      {"switch {\ncase 1:\n\tx\n}", {1, 0, 1}, "block 3:2"},
+      {"switch {\ncase 1:\n\tx\n}", {2}, "~ 4:1"},
+      {"import \"a/b\"", {0}, "(name) 1:8"},
+      {"var (\n\tx int\n)", {}, "block 1:1"},
+      {"var (\n\tx int\n)", {0}, "var 2:2"},
+      {"var (\n\tx int\n)", {0, 0}, ", 2:2"},
+      {"var (\n\tx int\n)", {0, 1}, ", 2:4"},
+      {"const (\n\tA = 1\n)", {1}, ", 1:1"},
+      {"func f(a, int) {}", {}, "function 1:1"},
+      {"func f(a, int) {}", {1, 0}, "arguments 1:8"},
+      {"func f(a, int) {}", {1, 0, 1}, "(name) 1:11"},
+      {"func f(a, int) {}", {1, 1}, "returns 1:16"},
+      {"func init() {}", {}, "init 1:1"},
+      {"func (T) m() {}", {0}, "(name) 1:7"},
+      {"func (T) m() {}", {2, 0, 0}, "(name) 1:7"},
+      {"type T p.U", {1}, ". 1:8"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.src);
+    Parser p(lex::Lex(r.src));
+    std::vector<Token*> f = p.File();
+    ASSERT_FALSE(f.empty());
+    const Token* t = f[0];
+    for (int i : r.path) {
+      ASSERT_LT(size_t(i), t->Tokens.size());
+      t = t->Tokens[size_t(i)];
+    }
+    EXPECT_EQ(t->Symbol + " " + std::to_string(t->pos.Line) + ":" + std::to_string(t->pos.Column), r.want);
+  }
+}
+
 // A result type that begins on the next line is no result type; with a
 // lexer that ends the line with ";" this cannot be seen, so the tokens are
 // made by hand.
