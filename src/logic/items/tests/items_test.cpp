@@ -81,6 +81,25 @@ TEST(ItemsLoop, ActionModeOnlySeparatesAndTurns) {
   EXPECT_NEAR(a->TmpA, std::numbers::pi, 1e-9);
 }
 
+TEST(ItemsLoop, NeighbourStarsPushButNeverMove) {
+  Scene sc;
+  auto star = sc.star(0, 0, 10);
+  auto next = sc.star(40, 0, 20);
+  auto away = sc.star(40, 0, 20);  // same place, but no route to it
+  star->Routes = {next->N};
+  auto ship = sc.ship(star->N, 25, 0, 2);
+  logic::items::Loop(*sc.game, kTick, true);
+  // Weighted by area: the copy of the neighbour gives way 1/101 of the overlap.
+  EXPECT_NEAR(ship->X, 25 - 7 * 400.0 / 404, 1e-9);
+  EXPECT_EQ(next->X, 40);
+  (void)away;
+  // Without the route only the star itself stands in the way.
+  star->Routes.clear();
+  ship->X = 25;
+  logic::items::Loop(*sc.game, kTick, true);
+  EXPECT_EQ(ship->X, 25);
+}
+
 TEST(ItemsLoop, HeadingsTurnTheShortWayAndSnapWhenCleared) {
   Scene sc;
   auto star = sc.star(0, 0, 10);

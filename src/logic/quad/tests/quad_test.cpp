@@ -51,6 +51,12 @@ TEST(Quad, SixteenItemsStayOneLeafSeventeenSplit) {
   EXPECT_TRUE(has(t17->Child(3)->Items(), f.items[16]));
   EXPECT_EQ(t17->Child(1)->Box().X, 17.5);
   EXPECT_EQ(t17->Child(1)->Box().Y, 0);
+  // Queries gather the children in the order top-left, top-right,
+  // bottom-left, bottom-right, each leaf in the order of adding.
+  std::vector<Item*> order;
+  for (int k = 0; k < 4; k++)
+    order.insert(order.end(), t17->Child(k)->Items().begin(), t17->Child(k)->Items().end());
+  EXPECT_EQ(t17->FilterByRect({-1, -1, 40, 40}), order);
 }
 
 TEST(Quad, FilterByRectIsHalfOpen) {

@@ -110,12 +110,17 @@ TEST(Quests, ListingOrderAndVisibility) {
   auto locked = w.quest({{"ships", 1}}, {});
   locked->IsLocked = true;
   auto lost = w.quest({{"ships", 1}}, {}, 999);  // names nothing: offered anywhere
-  EXPECT_EQ(w.listed(), (std::vector<int64_t>{lost->N, c->N, a->N}));
-  EXPECT_EQ(q::GetAllQuests(*w.g, *w.player).size(), 4u);
+  auto sat = w.add([&](Item& s) {
+    s.IsSatellite = true;
+    s.AtLocation = away->N;
+  });
+  auto atSat = w.quest({{"ships", 1}}, {}, sat->N);  // not a location: listed
+  EXPECT_EQ(w.listed(), (std::vector<int64_t>{atSat->N, lost->N, c->N, a->N}));
+  EXPECT_EQ(q::GetAllQuests(*w.g, *w.player).size(), 5u);
 
   w.player->Visited[away->N] = true;
   a->QuestPrimary = true;
-  EXPECT_EQ(w.listed(), (std::vector<int64_t>{a->N, lost->N, c->N, b->N}));
+  EXPECT_EQ(w.listed(), (std::vector<int64_t>{a->N, atSat->N, lost->N, c->N, b->N}));
   EXPECT_EQ(q::GetTopQuest(*w.g, *w.player)->N, a->N);
   EXPECT_EQ(q::GetType(*a), "assignment");
   a->QuestAuto = true;
