@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +60,103 @@ TEST(Designs, TableHoldsTheClasses) {
   EXPECT_EQ(port.Chunk->Parts[0].RBot, 4.5);
   EXPECT_TRUE(port.Chunk->Parts[0].IsPrimary);
   EXPECT_EQ(port.Chunk->Chunks[1]->TranslateZ, -1);
+}
+
+// One line per chunk, written as the design tables are: name, switches (root
+// only), chunk, Sides, SidesN, scale, TranslateXY and TranslateZ (hung only),
+// parts bottom to top as style RTop/RBot hHeight with (p) on the primary.
+std::string num(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+
+std::string chunkLine(const art::ships::Chunk& c, bool root) {
+  static const char* styles[] = {"cyl", "cone", "cup"};
+  std::string s = std::to_string(c.Sides) + "|";
+  if (root) {
+    for (size_t i = 0; i < c.SidesN.size(); i++) s += (i ? ", " : "") + std::to_string(c.SidesN[i]);
+  } else {
+    s += c.SidesN.empty() && c.Chunks.empty() ? "-" : "hangs chunks";
+  }
+  s += "|" + num(c.ScaleX) + ", " + num(c.ScaleY) + ", " + num(c.ScaleZ) + "|";
+  s += root ? "-|-|" : num(c.TranslateXY) + "|" + num(c.TranslateZ) + "|";
+  for (size_t i = 0; i < c.Parts.size(); i++) {
+    const auto& p = c.Parts[i];
+    s += i ? ", " : "";
+    s += (p.Style >= 0 && p.Style <= 2 ? styles[p.Style] : "?");
+    s += " " + num(p.RTop) + "/" + num(p.RBot) + " h" + num(p.Height) + (p.IsPrimary ? " (p)" : "");
+  }
+  return s;
+}
+
+std::vector<std::string> designLines(const std::string& name, const art::ships::Spec& spec) {
+  std::string sw;
+  auto add = [&](bool on, const char* what) {
+    if (on) sw += (sw.empty() ? "" : ", ") + std::string(what);
+  };
+  add(spec.Conify, "Conify");
+  add(spec.Spike, "Spike");
+  add(spec.FlipX, "FlipX");
+  add(spec.FlipY, "FlipY");
+  add(spec.FlipZ, "FlipZ");
+  add(spec.LineGreeble, "LineGreeble");
+  add(spec.PointGreeble, "PointGreeble");
+  std::vector<std::string> out = {name + "|" + (sw.empty() ? "none" : sw) + "|root|" + chunkLine(*spec.Chunk, true)};
+  const auto& chunks = spec.Chunk->Chunks;
+  for (size_t i = 1; i < chunks.size(); i++)
+    out.push_back(name + "||" + std::to_string(i) + "|" + (chunks[i] ? chunkLine(*chunks[i], false) : "null"));
+  return out;
+}
+
+TEST(Designs, TranscribedAsTheTablesGiveThem) {
+  const std::vector<std::string> want = {
+      "starport|LineGreeble, PointGreeble|root|10|1, 1, 1, 1, 1, 1, 1, 1, 1, 1|1, 1, 2|-|-|cyl 6.5/4.5 h4 (p), cone 2/1.5 h8",
+      "starport||1|8|-|1, 1, 2|4|-1|cup 0.5/0.5 h3, cyl 1.5/0.5 h2 (p), cup 0.5/2 h4",
+      "pod|Conify, FlipX, FlipZ|root|5|0, 0, 0, 0, 0|0.5, 2, 2|-|-|cyl 2/1 h2, cyl 2/2 h1 (p), cone 0.5/2 h1",
+      "beast|none|root|4|0, 2, 0, 2|1, 0.5, 2|-|-|cyl 1/2 h3 (p), cone 1/1 h4",
+      "beast||1|3|-|2, 0.5, 0.5|2|1|cup 2/0.5 h3, cyl 1.5/2 h4 (p)",
+      "beast||2|3|-|0.5, 2, 1|2|-1|cyl 0.5/0.5 h2 (p), cyl 2/2 h1",
+      "cutter|none|root|4|0, 2, 0, 2|1, 0.5, 2|-|-|cyl 1/2 h3 (p), cone 1/1 h4",
+      "cutter||1|3|-|2, 0.5, 0.5|2|1|cup 2/0.5 h3, cyl 1.5/2 h4 (p)",
+      "cutter||2|3|-|0.5, 2, 1|2|-1|cyl 0.5/0.5 h2 (p), cyl 2/2 h1",
+      "brig|Conify, Spike|root|5|1, 1, 0, 0, 1|0.5, 2, 1|-|-|cup 0.5/2 h4, cyl 1.5/0.5 h2 (p), cone 1/1.5 h4",
+      "brig||1|6|-|1, 1, 0.5|2|-2|cyl 1/0.5 h4 (p), cyl 1/0.5 h2",
+      "sloop|none|root|4|1, 2, 0, 2|2, 2, 0.5|-|-|cup 0.5/2 h2, cyl 0.5/0.5 h1 (p)",
+      "sloop||1|4|-|0.5, 2, 1|1.414|-1|cyl 2/1 h1, cyl 2/0.5 h3 (p)",
+      "sloop||2|4|-|0.5, 2, 2|4|2|cone 1.5/1.5 h2, cyl 1/1.5 h3 (p), cone 0.5/1 h3",
+      "post|Spike|root|4|1, 2, 3, 2|1, 1, 2|-|-|cone 1/0.5 h2, cyl 1.5/1.5 h3 (p)",
+      "post||1|4|-|0.5, 2, 2|3|0|cup 1.5/2 h2, cyl 1.5/1.5 h2 (p)",
+      "post||2|4|-|2, 2, 0.5|3|1|cup 1.5/0.5 h2, cyl 1.5/2 h2 (p)",
+      "post||3|12|-|1, 2, 1|1.414|-1|cyl 1/1 h3 (p), cup 0.5/1 h2",
+      "frigate|Conify, Spike, LineGreeble|root|3|0, 2, 2|1, 0.5, 0.5|-|-|cyl 2/0.5 h1 (p)",
+      "frigate||1|3|-|2, 2, 1|3|-2|cyl 0.5/1.5 h4 (p), cup 2/0.5 h4",
+      "frigate||2|4|-|1, 2, 2|4|1|cyl 1/1.5 h2 (p), cup 1.5/0.5 h4",
+      "frigateX2|LineGreeble|root|3|0, 2, 2|0.5, 2, 2|-|-|cone 1.5/1.5 h2, cyl 2/1.5 h4 (p), cone 1.5/1 h1",
+      "frigateX2||1|6|-|0.5, 1, 1|3|1|cyl 1/0.5 h3 (p), cyl 2/1 h1",
+      "frigateX2||2|12|-|0.5, 1, 1|2|1|cone 1/1.5 h1, cyl 0.5/1 h1 (p), cone 2/1 h3",
+      "frigateX3|LineGreeble|root|4|1, 1, 0, 1|1, 0.5, 2|-|-|cone 1.5/1.5 h4, cyl 1/1.5 h4 (p), cone 1/1 h3",
+      "frigateX3||1|8|-|1, 2, 2|3|-1|cyl 1.5/2 h4, cyl 2/1.5 h1 (p), cone 2/2 h3",
+      "greatFrigate|Spike, LineGreeble|root|4|0, 2, 2, 2|0.5, 1, 2|-|-|cone 2/0.5 h3, cyl 1.5/1.5 h4 (p), cone 1/1.5 h2",
+      "greatFrigate||1|4|-|0.5, 0.5, 1|1.414|1|cone 0.5/1 h2, cyl 1.5/2 h4 (p), cone 1/1.5 h4",
+      "greatFrigate||2|12|-|2, 2, 1|2|0|cyl 0.5/0.5 h2, cyl 1.5/0.5 h3 (p)",
+      "greatFrigateX2|Conify, LineGreeble, PointGreeble|root|3|0, 2, 2|0.5, 0.5, 0.5|-|-|cone 1/1.5 h4, cyl 1/1 h2 (p), cyl 2/1 h4",
+      "greatFrigateX2||1|3|-|2, 0.5, 1|3|0|cyl 1.5/0.5 h1, cyl 2/1.5 h3 (p), cup 1/2 h4",
+      "greatFrigateX2||2|8|-|0.5, 1, 0.5|3|1|cyl 0.5/1 h2 (p), cup 1.5/0.5 h4",
+      "shipLine|Conify, Spike, LineGreeble, PointGreeble|root|4|1, 1, 2, 1|2, 1, 1|-|-|cone 0.5/1 h2, cyl 0.5/0.5 h4 (p)",
+      "shipLine||1|12|-|0.5, 0.5, 2|4|2|cup 2/0.5 h2, cyl 0.5/2 h1 (p), cup 0.5/0.5 h2",
+      "shipLine||2|12|-|1, 0.5, 2|3|2|cyl 1.5/1.5 h3, cyl 0.5/1.5 h2 (p)",
+      "shipLineX2|Conify, Spike, LineGreeble, PointGreeble|root|5|1, 1, 0, 0, 1|2, 1, 1|-|-|cone 1/1.5 h1, cyl 1.5/1 h4 (p)",
+      "shipLineX2||1|4|-|0.5, 2, 0.5|1.414|1|cup 1.5/0.5 h4, cyl 1/1.5 h2 (p), cup 2/1 h4",
+      "warShip|LineGreeble, PointGreeble|root|4|1, 1, 1, 1|0.5, 1, 1|-|-|cone 1.5/1.5 h2, cyl 2/1.5 h4 (p), cone 2/1.5 h4",
+      "warShip||1|12|-|0.5, 1, 1|2|1|cup 0.5/2 h2, cyl 2/0.5 h2 (p), cone 0.5/2 h1",
+  };
+  std::vector<std::string> got = designLines("starport", *data::STARPORT_SPEC());
+  for (const char* key : {"pod", "beast", "cutter", "brig", "sloop", "post", "frigate", "frigateX2", "frigateX3",
+                          "greatFrigate", "greatFrigateX2", "shipLine", "shipLineX2", "warShip"})
+    for (const std::string& line : designLines(key, *data::SHIP_SPECS().at(key))) got.push_back(line);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); i++) EXPECT_EQ(got[i], want[i]);
 }
 
 TEST(Designs, EveryDesignBuildsClosedAtEveryDetail) {
