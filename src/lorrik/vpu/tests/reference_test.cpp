@@ -237,6 +237,29 @@ std::vector<Instruction> randomScene(Rng& r, const Rect& v, int tris, int lines)
   return out;
 }
 
+// A bumpy grid of quads, two triangles each, with lines along its edges that
+// carry the face of their quad: mesh edges lie exactly on triangle edges.
+std::vector<Instruction> meshScene(Rng& r, const Rect& v) {
+  const int n = 24;
+  auto at = [&](int i, int j) {
+    const float x = v.X - 10 + (v.W + 20) * static_cast<float>(i) / n;
+    const float y = v.Y - 10 + (v.H + 20) * static_cast<float>(j) / n;
+    return Point{x, y, 40 * std::sin(x * 0.05f) * std::cos(y * 0.04f)};
+  };
+  std::vector<Instruction> out;
+  for (int i = 0; i < n; i++) {
+    for (int j = 0; j < n; j++) {
+      const uint32_t face = static_cast<uint32_t>(i * n + j + 1);
+      const Point a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      out.push_back({kTriangle, 0, a, b, c, face});
+      out.push_back({kTriangle, 0, a, c, d, face});
+      out.push_back({kZLine, 0xaa8844, a, b, {}, face});
+      out.push_back({kZLine, 0xaa8844, a, d, {}, r.chance(20) ? face + 1 : face});
+    }
+  }
+  return out;
+}
+
 TEST(VpuReference, RandomScenesMatchAPlainVersionBitForBit) {
   const Rect views[] = {
       {-128, -128, 256, 256, 0},
@@ -245,13 +268,13 @@ TEST(VpuReference, RandomScenesMatchAPlainVersionBitForBit) {
       {-37.3f, 11.1f, 100.7f, 60.3f, 0},
   };
   // Triangle counts change sharply from frame to frame on the same VPU.
-  const int triCounts[] = {0, 40, 3000, 5, 600, 0, 1500};
+  const int triCounts[] = {0, 40, 3000, 5, 600, 0, 1500, 1};  // 1: a mesh
   Rng r{0x2545f4914f6cdd1dull};
   VPU vpu;
   int pieces = 0, frames = 0;
   for (const Rect& v : views) {
     for (int tris : triCounts) {
-      const auto todos = randomScene(r, v, tris, 300);
+      const auto todos = tris == 1 ? meshScene(r, v) : randomScene(r, v, tris, 300);
       const auto want = ref::process(v, todos);
       const auto& got = vpu.Process(v, todos);
       ASSERT_EQ(got.size(), want.size()) << "frame " << frames;
