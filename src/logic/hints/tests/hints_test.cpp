@@ -71,8 +71,11 @@ TEST(Hints, CarriedGoodsAreSoldAtTheNearestKnownBuyer) {
   World w;
   w.player->Inventory["apples"] = 3;
   auto far = w.star(-2000, 0);  // also imports apples, but further
-  far->Imports["apples"] = 1;
-  w.player->Visited[far->N] = true;
+  auto tie = w.star(-300, 0);    // as near as the buyer, but found later
+  for (auto& s : {far, tie}) {
+    s->Imports["apples"] = 1;
+    w.player->Visited[s->N] = true;
+  }
   auto hints = w.calc();
   ASSERT_EQ(hints.size(), 1u);
   const Hint& s = *hints[0];
