@@ -74,14 +74,14 @@ void Parser::assignResize(Token* left, Token* right) {
 }
 
 Token* Parser::callLed(Token*, Token* left) {
-  Token* call = symAtPos(tok_->pos, "call");
-  Token* args = symAtPos(tok_->pos, "arguments");
+  Token* call = symAtPos(tok_->Pos, "call");
+  Token* args = symAtPos(tok_->Pos, "arguments");
   while (!at(")")) {
     args->Append(Expression(20, {}));
     if (!at(",")) break;
     Next();
   }
-  Token* returns = arena_.New(tok_->pos, "returns", "1");
+  Token* returns = arena_.New(tok_->Pos, "returns", "1");
   Advance(")");
   call->Append(left);
   call->Append(args);
@@ -92,18 +92,18 @@ Token* Parser::callLed(Token*, Token* left) {
 Token* Parser::indexLed(Token* t, Token* left) {
   t->rename("index");
   t->Append(left);
-  t->Append(at(":") ? arena_.New(tok_->pos, "(int)", "0") : Expression(0, {}));
+  t->Append(at(":") ? arena_.New(tok_->Pos, "(int)", "0") : Expression(0, {}));
   if (at(":")) {
     t->rename("slice");
     Next();
-    t->Append(at("]") ? arena_.New(tok_->pos, "(int)", "-1") : Expression(0, {}));
+    t->Append(at("]") ? arena_.New(tok_->Pos, "(int)", "-1") : Expression(0, {}));
   }
   Advance("]");
   return t;
 }
 
 Token* Parser::getData() {
-  Token* data = symAtPos(tok_->pos, ";");
+  Token* data = symAtPos(tok_->Pos, ";");
   Advance("{");
   while (!at("}")) {
     data->Append(Expression(20, {}));
@@ -120,7 +120,7 @@ Token* Parser::getData() {
 }
 
 Token* Parser::newLed(Token* t, Token* left) {
-  Token* n = symAtPos(t->pos, "new");
+  Token* n = symAtPos(t->Pos, "new");
   stepBack();
   n->Append(left);
   n->Append(getData());
@@ -204,7 +204,7 @@ Token* Parser::skipNud(Token*) { return doExpression(130); }
 Token* Parser::stackNud(Token* t) {
   t->Symbol = "(name)";
   if (at("(int)")) {
-    Token* index = symAtPos(t->pos, "index");
+    Token* index = symAtPos(t->Pos, "index");
     index->Append(t);
     index->Append(tok_);
     Next();
@@ -240,7 +240,7 @@ Token* Parser::ifNud(Token* t) {
       cur->Append(header);
       cur->Append(Expression(0, brace()));
     } else {
-      cur->Append(symAtPos(header->pos, "~"));
+      cur->Append(symAtPos(header->Pos, "~"));
       cur->Append(header);
     }
     cur->Append(Block("block", "{", "}"));
@@ -259,7 +259,7 @@ Token* Parser::ifNud(Token* t) {
 }
 
 Token* Parser::forNud(Token* t) {
-  auto tilde = [&] { return symAtPos(t->pos, "~"); };
+  auto tilde = [&] { return symAtPos(t->Pos, "~"); };
   if (at("{")) {
     t->Append(tilde());
     t->Append(tilde());
@@ -270,7 +270,7 @@ Token* Parser::forNud(Token* t) {
   Token* init = at(";") ? nullptr : Expression(0, brace());
   if (init && isRange(init)) {
     Token* x = init->Tokens[0];
-    init->Tokens = {blankAtPos(t->pos), blankAtPos(t->pos), x};
+    init->Tokens = {blankAtPos(t->Pos), blankAtPos(t->Pos), x};
     init->Append(Block("block", "{", "}"));
     return init;
   }
@@ -278,9 +278,9 @@ Token* Parser::forNud(Token* t) {
     if (init->Symbol == "=") fail("range needs :=");
     Token* targets = plural(init->Tokens[0]);
     if (targets->Tokens.size() > 2) fail("range: too many targets");
-    Token* r = symAtPos(t->pos, "range");
+    Token* r = symAtPos(t->Pos, "range");
     r->Append(targets->Tokens[0]);
-    r->Append(targets->Tokens.size() > 1 ? targets->Tokens[1] : blankAtPos(t->pos));
+    r->Append(targets->Tokens.size() > 1 ? targets->Tokens[1] : blankAtPos(t->Pos));
     r->Append(init->Tokens[1]->Tokens[0]);
     r->Append(Block("block", "{", "}"));
     return r;
@@ -302,9 +302,9 @@ Token* Parser::forNud(Token* t) {
 }
 
 Token* Parser::switchNud(Token* t) {
-  t->Append(at("{") ? symAtPos(t->pos, "~") : Expression(0, brace()));
+  t->Append(at("{") ? symAtPos(t->Pos, "~") : Expression(0, brace()));
   Advance("{");
-  Token* cases = symAtPos(tok_->pos, ",");
+  Token* cases = symAtPos(tok_->Pos, ",");
   t->Append(cases);
   while (at("case") || at("default")) {
     Token* clause = tok_;
@@ -320,13 +320,13 @@ Token* Parser::switchNud(Token* t) {
       t->Append(clause);
     }
   }
-  if (t->Tokens.size() < 3) t->Append(symAtPos(tok_->pos, "~"));
+  if (t->Tokens.size() < 3) t->Append(symAtPos(tok_->Pos, "~"));
   Advance("}");
   return t;
 }
 
 Token* Parser::getCase() {
-  Token* b = symAtPos(tok_->pos, "block");
+  Token* b = symAtPos(tok_->Pos, "block");
   while (!at("}") && !at("case") && !at("default")) {
     if (Token* s = Statement()) b->Append(s);
   }
@@ -362,14 +362,14 @@ void Parser::appendAlias(Token* t) {
   Token* path = Advance("(string)");
   std::string p = path->Unquote();
   size_t slash = p.rfind('/');
-  Token* alias = arena_.New(path->pos, "(name)", slash == std::string::npos ? p : p.substr(slash + 1));
+  Token* alias = arena_.New(path->Pos, "(name)", slash == std::string::npos ? p : p.substr(slash + 1));
   t->Append(alias);
   t->Append(path);
 }
 
 Token* Parser::declareNud(Token* t) {
   if (!at("(")) return getDecl("var");
-  Token* b = symAtPos(t->pos, "block");
+  Token* b = symAtPos(t->Pos, "block");
   Next();
   while (!at(")")) {
     if (Token* d = getDecl("var")) b->Append(d);
@@ -383,8 +383,8 @@ Token* Parser::getDecl(const std::string& kind) {
     Next();
     return nullptr;
   }
-  Token* decl = symAtPos(tok_->pos, kind);
-  Token* names = symAtPos(tok_->pos, ",");
+  Token* decl = symAtPos(tok_->Pos, kind);
+  Token* names = symAtPos(tok_->Pos, ",");
   Token* first = Advance("(name)");
   names->Append(first);
   while (at(",")) {
@@ -392,7 +392,7 @@ Token* Parser::getDecl(const std::string& kind) {
     names->Append(Advance("(name)"));
   }
   decl->Append(names);
-  if (at(";") || at(")") || tok_->pos.Line != first->pos.Line) return decl;
+  if (at(";") || at(")") || tok_->Pos.Line != first->Pos.Line) return decl;
   auto value = [&] {
     if (kind == "var") decl->rename(":=");
     Next();
@@ -409,15 +409,15 @@ Token* Parser::getDecl(const std::string& kind) {
   if (at("=")) {
     value();
   } else {
-    decl->Append(symAtPos(type->pos, ","));
+    decl->Append(symAtPos(type->Pos, ","));
   }
   return decl;
 }
 
 Token* Parser::constNud(Token* t) {
   if (!at("(")) return getDecl("const");
-  Token* names = symAtPos(t->pos, ",");
-  Token* values = symAtPos(t->pos, ",");
+  Token* names = symAtPos(t->Pos, ",");
+  Token* values = symAtPos(t->Pos, ",");
   t->Append(names);
   t->Append(values);
   Next();
@@ -475,41 +475,41 @@ Token* Parser::funcNud(Token* t) {
     // A receiver written as its type alone, func (T) m(), is an unnamed T.
     for (Token*& r : receivers->Tokens) {
       if (r->Tokens.empty()) {
-        Token* blank = blankAtPos(r->pos);
+        Token* blank = blankAtPos(r->Pos);
         blank->Append(r);
         r = blank;
       }
     }
     Token* receiver = receivers->Tokens[0];
-    Token* typeName = arena_.New(receiver->pos, "(name)", receiver->Tokens[0]->Text);
+    Token* typeName = arena_.New(receiver->Pos, "(name)", receiver->Tokens[0]->Text);
     args->Tokens.insert(args->Tokens.begin(), receivers->Tokens.begin(), receivers->Tokens.end());
     // Made once the body is read, so it sits at the token after it.
-    Token* m = symAtPos(tok_->pos, "method");
+    Token* m = symAtPos(tok_->Pos, "method");
     m->Append(typeName);
     m->Append(name);
     m->Append(t);
     return m;
   }
   if (name && name->Text == "init") {
-    Token* init = symAtPos(t->pos, "init");
+    Token* init = symAtPos(t->Pos, "init");
     init->Append(t);
     return init;
   }
   if (name) {
-    Token* f = symAtPos(t->pos, "function");
+    Token* f = symAtPos(t->Pos, "function");
     f->Append(name);
     f->Append(t);
     return f;
   }
   // Like a method, at the token after the body.
-  Token* lambda = symAtPos(tok_->pos, "lambda");
+  Token* lambda = symAtPos(tok_->Pos, "lambda");
   lambda->Append(t);
   return lambda;
 }
 
 Token* Parser::getArgs(Token** closing) {
   Advance("(");
-  Token* args = symAtPos(tok_->pos, "arguments");
+  Token* args = symAtPos(tok_->Pos, "arguments");
   while (!at(")")) {
     Token* entry;
     if (at("(name)")) {
@@ -517,7 +517,7 @@ Token* Parser::getArgs(Token** closing) {
       Next();
       if (!at(",") && !at(")")) entry->Append(getType());
     } else {
-      entry = blankAtPos(tok_->pos);
+      entry = blankAtPos(tok_->Pos);
       entry->Append(getType());
     }
     args->Append(entry);
@@ -538,7 +538,7 @@ Token* Parser::getArgs(Token** closing) {
 }
 
 Token* Parser::getReturns(const Token* last) {
-  Token* r = symAtPos(tok_->pos, "returns");
+  Token* r = symAtPos(tok_->Pos, "returns");
   if (at("(")) {
     Next();
     while (!at(")")) {
@@ -549,7 +549,7 @@ Token* Parser::getReturns(const Token* last) {
     Advance(")");
   } else if (at(")") || at(",") || at("{") || at("}") || at(";")) {
     // No results.
-  } else if (last && tok_->pos.Line == last->pos.Line) {
+  } else if (last && tok_->Pos.Line == last->Pos.Line) {
     r->Append(getType());
   }
   return r;
@@ -631,7 +631,7 @@ Token* Parser::getType() {
   if (s == "(name)") {
     Next();
     if (!at(".")) return t;
-    Token* dot = symAtPos(t->pos, ".");
+    Token* dot = symAtPos(t->Pos, ".");
     Next();
     dot->Append(t);
     dot->Append(Advance("(name)"));

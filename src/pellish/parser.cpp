@@ -26,7 +26,7 @@ const SymbolTable& Symbols() {
   static const SymbolTable table = [] {
     using P = Parser;
     SymbolTable s;
-    auto add = [&](std::initializer_list<const char*> names, int lbp, Nud nud, Led led) {
+    auto add = [&](std::initializer_list<const char*> names, int lbp, NudFn nud, LedFn led) {
       for (const char* n : names) s[n] = symbol{lbp, nud, led};
     };
     add({":=", "="}, 10, nullptr, &P::assignLed);
@@ -75,8 +75,8 @@ const SymbolTable& Symbols() {
     add({";"}, 0, &P::nudNil, nullptr);
     add({"(eof)", ":", "}", ")", "]", "else", "chan", "go", "<-", "->"}, 0, nullptr, nullptr);
     for (auto& [name, sym] : s) {
-      if (!sym.nud) sym.nud = &P::nullNud;
-      if (!sym.led) sym.led = &P::nullLed;
+      if (!sym.Nud) sym.Nud = &P::nullNud;
+      if (!sym.Led) sym.Led = &P::nullLed;
     }
     return s;
   }();
@@ -99,7 +99,7 @@ Parser::Nest::~Nest() { p_.nesting_--; }
 Parser::Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {
   if (tokens_.empty() || tokens_.back().Symbol != "(eof)") {
     Pos pos;
-    if (!tokens_.empty()) pos = tokens_.back().pos;
+    if (!tokens_.empty()) pos = tokens_.back().Pos;
     tokens_.emplace_back(pos, "(eof)", "(eof)");
   }
   tok_ = &tokens_[0];
@@ -115,7 +115,7 @@ std::vector<Token*> Parser::File() {
 }
 
 void Parser::fail(std::string_view msg, std::initializer_list<std::string_view> args) const {
-  panicf(tok_->pos, msg, args);
+  panicf(tok_->Pos, msg, args);
 }
 
 // Reading stays at the final "(eof)".
@@ -171,7 +171,7 @@ Token* Parser::doExpression(int rbp) {
   Nest nest(*this);
   Token* t = tok_;
   Next();
-  Token* left = (this->*getSymbol(t).nud)(t);
+  Token* left = (this->*getSymbol(t).Nud)(t);
   if (left == nullptr) {
     if (emptyOk) return nullptr;
     fail("null nud: %v", {t->Symbol});
@@ -181,7 +181,7 @@ Token* Parser::doExpression(int rbp) {
     if (!(rbp < s.Lbp) || masked(tok_->Symbol)) break;
     t = tok_;
     Next();
-    left = (this->*s.led)(t, left);
+    left = (this->*s.Led)(t, left);
   }
   return left;
 }
@@ -197,7 +197,7 @@ Token* Parser::statement(bool emptyOk) {
 
 Token* Parser::Block(const std::string& sym, std::string_view pre, std::string_view post) {
   Advance(pre);
-  Token* b = symAtPos(tok_->pos, sym);
+  Token* b = symAtPos(tok_->Pos, sym);
   while (!at(post)) {
     if (Token* s = Statement()) b->Append(s);
   }
@@ -211,7 +211,7 @@ Token* Parser::blankAtPos(const Pos& pos) { return arena_.New(pos, "(name)", "_"
 
 Token* Parser::plural(Token* t) {
   if (t->Symbol == ",") return t;
-  Token* c = symAtPos(t->pos, ",");
+  Token* c = symAtPos(t->Pos, ",");
   c->Append(t);
   return c;
 }

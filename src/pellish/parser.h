@@ -14,13 +14,13 @@ namespace pellish {
 class Parser;
 
 // Prefix (nud) and infix (led) handlers of a symbol.
-using Nud = Token* (Parser::*)(Token* t);
-using Led = Token* (Parser::*)(Token* t, Token* left);
+using NudFn = Token* (Parser::*)(Token* t);
+using LedFn = Token* (Parser::*)(Token* t, Token* left);
 
 struct symbol {
   int Lbp = 0;
-  Nud nud = nullptr;
-  Led led = nullptr;
+  NudFn Nud = nullptr;
+  LedFn Led = nullptr;
 };
 
 // An opcode number.

@@ -33,7 +33,7 @@ Token* Arena::New(Pos pos, std::string sym, std::string text) {
   }
   Token* t = &blocks_.back()[used_++];
   size_++;
-  t->pos = std::move(pos);
+  t->Pos = std::move(pos);
   t->Symbol = std::move(sym);
   t->Text = std::move(text);
   return t;
@@ -49,7 +49,7 @@ uint64_t Token::newWalk() {
 Token* Token::Copy(Arena& arena) const {
   const uint64_t walk = newWalk();
   auto copyOne = [&](const Token* src) {
-    Token* t = arena.New(src->pos, src->Symbol, src->Text);
+    Token* t = arena.New(src->Pos, src->Symbol, src->Text);
     src->walk_ = walk;
     src->twin_ = t;
     return t;
@@ -260,20 +260,20 @@ bool UnquoteText(std::string_view q, std::string& out) {
 
 std::string Token::Unquote() const {
   std::string out;
-  if (!UnquoteText(Text, out)) panicf(pos, "error parsing string: %v", {"invalid syntax"});
+  if (!UnquoteText(Text, out)) panicf(Pos, "error parsing string: %v", {"invalid syntax"});
   return out;
 }
 
 char32_t Token::Char() const {
   std::string_view q = Text;
   if (q.size() < 3 || q.front() != '\'' || q.back() != '\'')
-    panicf(pos, "error parsing char: %v", {"invalid syntax"});
+    panicf(Pos, "error parsing char: %v", {"invalid syntax"});
   std::string_view body = q.substr(1, q.size() - 2);
   size_t i = 0;
   char32_t v;
   bool isByte;
   if (!unquoteChar(body, i, '\'', v, isByte) || i != body.size())
-    panicf(pos, "error parsing char: %v", {"invalid syntax"});
+    panicf(Pos, "error parsing char: %v", {"invalid syntax"});
   return v;
 }
 
@@ -298,9 +298,9 @@ int64_t Token::Int() const {
   uint64_t v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
   if (s.empty() || ec == std::errc::invalid_argument || end != s.data() + s.size())
-    panicf(pos, "error parsing int: %v", {"invalid syntax"});
+    panicf(Pos, "error parsing int: %v", {"invalid syntax"});
   if (ec == std::errc::result_out_of_range || v > (neg ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1))
-    panicf(pos, "error parsing int: %v", {"value out of range"});
+    panicf(Pos, "error parsing int: %v", {"value out of range"});
   return neg ? int64_t(0 - v) : int64_t(v);
 }
 
@@ -319,7 +319,7 @@ double Token::Float64() const {
   double v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, fmt);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-    panicf(pos, "error parsing float: %v", {"invalid syntax"});
+    panicf(Pos, "error parsing float: %v", {"invalid syntax"});
   return neg ? -v : v;
 }
 

@@ -41,14 +41,14 @@ class Arena;
 // type node under several names), so children are plain pointers into an
 // Arena that owns them all.
 struct Token {
-  Pos pos;
+  pellish::Pos Pos;
   std::string Symbol;
   std::string Text;
   std::vector<Token*> Tokens;
 
   Token() = default;
-  Token(Pos p, std::string sym, std::string text)
-      : pos(std::move(p)), Symbol(std::move(sym)), Text(std::move(text)) {}
+  Token(pellish::Pos p, std::string sym, std::string text)
+      : Pos(std::move(p)), Symbol(std::move(sym)), Text(std::move(text)) {}
 
   void Append(Token* b) { Tokens.push_back(b); }
   void rename(const std::string& v) {

@@ -84,7 +84,7 @@ class Lexer {
   void emit(std::string_view sym, std::string_view text, size_t start) { emitAt(pos(start), sym, text); }
   void emitAt(Pos p, std::string_view sym, std::string_view text) {
     Token& t = out_.emplace_back();
-    t.pos = std::move(p);
+    t.Pos = std::move(p);
     t.Symbol.assign(sym);
     t.Text.assign(text);
   }

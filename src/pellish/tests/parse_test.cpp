@@ -221,19 +221,19 @@ TEST(Shapes, PositionsFollowTheirTokens) {
   ASSERT_EQ(f.size(), 2u);
   Token* fn = f[1];
   EXPECT_EQ(fn->Symbol, "function");
-  EXPECT_EQ(fn->pos.Line, 3);  // at "func"
-  EXPECT_EQ(fn->pos.Column, 1);
+  EXPECT_EQ(fn->Pos.Line, 3);  // at "func"
+  EXPECT_EQ(fn->Pos.Column, 1);
   Token* assign = fn->Tokens[1]->Tokens[2]->Tokens[0];
   ASSERT_EQ(assign->Symbol, ":=");
-  EXPECT_EQ(assign->pos.Line, 4);
-  EXPECT_EQ(assign->pos.Column, 4);
+  EXPECT_EQ(assign->Pos.Line, 4);
+  EXPECT_EQ(assign->Pos.Column, 4);
   Token* call = assign->Tokens[1];
-  EXPECT_EQ(call->pos.Column, 9);              // the first token inside the parentheses
-  EXPECT_EQ(call->Tokens[2]->pos.Column, 10);  // returns, at ")"
+  EXPECT_EQ(call->Pos.Column, 9);              // the first token inside the parentheses
+  EXPECT_EQ(call->Tokens[2]->Pos.Column, 10);  // returns, at ")"
   Token* lambda = fn->Tokens[1]->Tokens[2]->Tokens[1]->Tokens[1];
   ASSERT_EQ(lambda->Symbol, "lambda");
-  EXPECT_EQ(lambda->pos.Line, 5);
-  EXPECT_EQ(lambda->pos.Column, 16);  // made after the body, at the ";" that ends the line
+  EXPECT_EQ(lambda->Pos.Line, 5);
+  EXPECT_EQ(lambda->Pos.Column, 16);  // made after the body, at the ";" that ends the line
 }
 
 // Made nodes sit at the token their handler names, else at the token
@@ -290,7 +290,7 @@ TEST(Shapes, PositionsOfMadeNodes) {
       ASSERT_LT(size_t(i), t->Tokens.size());
       t = t->Tokens[size_t(i)];
     }
-    EXPECT_EQ(t->Symbol + " " + std::to_string(t->pos.Line) + ":" + std::to_string(t->pos.Column), r.want);
+    EXPECT_EQ(t->Symbol + " " + std::to_string(t->Pos.Line) + ":" + std::to_string(t->Pos.Column), r.want);
   }
 }
 
@@ -308,7 +308,7 @@ TEST(Shapes, ResultTypeOnTheNextLine) {
   Parser p(same);
   EXPECT_EQ(Dump(p.File()), "(function f (func arguments (returns int) block))");
   std::vector<Token> next = same;
-  next[4].pos.Line = 2;
+  next[4].Pos.Line = 2;
   EXPECT_EQ(failure(next), "advance got int want {");
 }
 

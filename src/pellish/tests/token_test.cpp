@@ -74,8 +74,8 @@ TEST(Tables, EverySymbolWithItsPowerAndHandlers) {
       ASSERT_EQ(table.count(sym), 1u);
       const symbol& s = table.at(sym);
       EXPECT_EQ(s.Lbp, r.lbp);
-      ASSERT_NE(s.nud, nullptr);
-      ASSERT_NE(s.led, nullptr);
+      ASSERT_NE(s.Nud, nullptr);
+      ASSERT_NE(s.Led, nullptr);
       if (std::string(sym) == ";") {
         // Its prefix handler gives an empty statement.
         Parser p({Token({}, ";", ";")});
@@ -227,17 +227,17 @@ TEST(Lexer, Tokens) {
 TEST(Lexer, PositionsAndTexts) {
   std::vector<Token> t = lex::Lex("a `x\ny` \"q\"\n  z", "f.go");
   ASSERT_EQ(t.size(), 7u);
-  EXPECT_EQ(t[0].pos.FileName(), "f.go");
+  EXPECT_EQ(t[0].Pos.FileName(), "f.go");
   EXPECT_EQ(t[1].Text, "`x\ny`");
-  EXPECT_EQ(t[1].pos.Line, 1);
+  EXPECT_EQ(t[1].Pos.Line, 1);
   EXPECT_EQ(t[2].Text, "\"q\"");
-  EXPECT_EQ(t[2].pos.Line, 2);
-  EXPECT_EQ(t[2].pos.Column, 4);
+  EXPECT_EQ(t[2].Pos.Line, 2);
+  EXPECT_EQ(t[2].Pos.Column, 4);
   EXPECT_EQ(t[3].Symbol, ";");
   EXPECT_EQ(t[4].Text, "z");
-  EXPECT_EQ(t[4].pos.Line, 3);
-  EXPECT_EQ(t[4].pos.Column, 3);
-  EXPECT_EQ(t[4].pos.Offset, 14);
+  EXPECT_EQ(t[4].Pos.Line, 3);
+  EXPECT_EQ(t[4].Pos.Column, 3);
+  EXPECT_EQ(t[4].Pos.Offset, 14);
   EXPECT_EQ(t[5].Symbol, ";");
 }
 
