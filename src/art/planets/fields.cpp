@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <memory>
+#include <vector>
 
 #include "gfx/matrix/matrix.h"
 #include "platform/noise.h"
@@ -108,21 +108,68 @@ namespace {
 // Swirl results by the key of the starting position. A key is shared by
 // positions that meet up to rounding, which must move together; a colliding
 // key of a distant position gets its own entry instead of being snapped onto
-// the other vertex. Entries of one key are chained through `next`.
-struct SwirlTable {
+// the other vertex. The first entry of each key sits in an open-addressed
+// table (lookups only, so its order never shows); entries of one key are
+// chained through `next`.
+class SwirlTable {
+ public:
   struct Entry {
     gfx::Point from, to;
     int next;
   };
-  std::unordered_map<uint32_t, int> head;
-  std::vector<Entry> entries;
+
+  explicit SwirlTable(size_t points) {
+    while ((size_t{1} << bits_) < points + points / 2) bits_++;
+    slots_.assign(size_t{1} << bits_, Slot{0, -1});
+    entries_.reserve(points);
+  }
+
+  // The head of the chain of key k, to be set by add when there is none.
+  int& head(uint32_t k) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>((k * uint64_t{0x9e3779b97f4a7c15}) >> (64 - bits_));
+    while (slots_[i].used && slots_[i].key != k) i = (i + 1) & mask;
+    if (!slots_[i].used) {
+      // Kept at most two thirds full.
+      if (++used_ * 3 > slots_.size() * 2) {
+        grow();
+        return head(k);
+      }
+      slots_[i] = {k, -1, true};
+    }
+    return slots_[i].head;
+  }
+  const Entry& entry(int i) const { return entries_[static_cast<size_t>(i)]; }
+  int add(const Entry& e) {
+    entries_.push_back(e);
+    return static_cast<int>(entries_.size()) - 1;
+  }
+
+ private:
+  struct Slot {
+    uint32_t key;
+    int head;
+    bool used;
+  };
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    bits_++;
+    slots_.assign(size_t{1} << bits_, Slot{0, -1, false});
+    used_ = 0;
+    for (const Slot& s : old)
+      if (s.used) head(s.key) = s.head;
+  }
+  int bits_ = 4;
+  size_t used_ = 0;
+  std::vector<Slot> slots_;
+  std::vector<Entry> entries_;
 };
 
 void doSwirl(double mag, SwirlTable& table, gfx::Point& p) {
   constexpr double kSame = 1e-4;  // well inside the spacing of sphere vertices
-  auto [it, fresh] = table.head.try_emplace(p.Key(), -1);
-  for (int i = it->second; i >= 0; i = table.entries[static_cast<size_t>(i)].next) {
-    const SwirlTable::Entry& e = table.entries[static_cast<size_t>(i)];
+  int& head = table.head(p.Key());
+  for (int i = head; i >= 0; i = table.entry(i).next) {
+    const SwirlTable::Entry& e = table.entry(i);
     if (std::abs(e.from.X - p.X) < kSame && std::abs(e.from.Y - p.Y) < kSame &&
         std::abs(e.from.Z - p.Z) < kSame) {
       p = e.to;
@@ -132,17 +179,17 @@ void doSwirl(double mag, SwirlTable& table, gfx::Point& p) {
   gfx::Point q = gfx::matrix::Coords(gfx::matrix::RotateY(gfx::matrix::Identity(), -p.Y * mag), p);
   double len = std::sqrt(q.Dot(q));
   if (len > 0) q = q.Mul(1 / len);
-  table.entries.push_back({p, q, it->second});
-  it->second = static_cast<int>(table.entries.size()) - 1;
+  head = table.add({p, q, head});
   p = q;
 }
 
 }  // namespace
 
 void cellsSwirl(gfx::Shape& s, double mag) {
-  SwirlTable table;
-  table.head.reserve(s.Faces.size() * 2);
-  table.entries.reserve(s.Faces.size() * 2);
+  // Every vertex of a closed mesh is shared by three or more faces.
+  size_t edges = 0;
+  for (auto& f : s.Faces) edges += f->Edges.size();
+  SwirlTable table(edges / 2 + 16);
   for (auto& f : s.Faces) {
     for (auto& e : f->Edges) {
       doSwirl(mag, table, e->A);

@@ -186,6 +186,22 @@ TEST_F(ShapeTest, CalcIsRepeatable) {
   EXPECT_EQ(queued().tris, 2);
 }
 
+// Three faces hinged on one edge: every later copy of a key is matched with
+// the first one, and the first ends up with the last face seen.
+TEST(ShapeNeighbors, EdgeOfThreeFacesLinksToTheFirst) {
+  Shape s;
+  Point a{0, 0, 0}, b{0, 10, 0};
+  s.Faces.push_back(FaceFromPoints({a, b, {-10, 0, 0}}));
+  s.Faces.push_back(FaceFromPoints({b, a, {10, 0, 0}}));
+  s.Faces.push_back(FaceFromPoints({a, b, {0, 0, 10}}));
+  EXPECT_EQ(calcOutput(s), "goodbad 3 6\n");
+  EXPECT_EQ(s.Faces[0]->Edges[0]->Neighbor, s.Faces[2].get());
+  EXPECT_EQ(s.Faces[1]->Edges[0]->Neighbor, s.Faces[0].get());
+  EXPECT_EQ(s.Faces[2]->Edges[0]->Neighbor, s.Faces[0].get());
+  for (const auto& f : s.Faces)
+    for (const auto& e : f->Edges) EXPECT_EQ(e->key, e->calcKey());
+}
+
 TEST_F(ShapeTest, SingleFaceIsAnOutline) {
   Shape s;
   s.Faces.push_back(FaceFromPoints({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {-5, 5, 0}}));

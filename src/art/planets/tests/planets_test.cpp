@@ -288,6 +288,35 @@ TEST(Fields, SwirlMovesSharedVerticesTogetherAndCollisionsApart) {
   gfx::Shape eq = shapeOf({{{2, 0, 0}, {0, 0.5, 2}, {0, 0, 3}}});
   ap::cellsSwirl(eq, 1.0);
   EXPECT_TRUE(near(eq.Faces[0]->Edges[0]->A, {1, 0, 0}));
+  // Many separate faces, then the same again moved by rounding noise: each
+  // vertex gets its own turn, and a copy lands exactly where its original
+  // did, however many vertices came between them.
+  std::vector<std::vector<gfx::Point>> loose;
+  const size_t n = 300;
+  for (size_t i = 0; i < n; i++) {
+    double t = static_cast<double>(i) * 0.02;
+    loose.push_back({{std::cos(t), 0.3 * std::sin(3 * t), std::sin(t)},
+                     {std::cos(t + 0.01), 0.5, std::sin(t + 0.01)},
+                     {std::cos(t), -0.4, std::sin(t) + 0.02}});
+  }
+  const size_t copies = n / 4;
+  for (size_t i = 0; i < copies; i++) {
+    std::vector<gfx::Point> copy = loose[i];
+    for (auto& v : copy) v = v.Add({1e-13, -1e-13, 1e-13});
+    loose.push_back(copy);
+  }
+  gfx::Shape many = shapeOf(loose);
+  ap::cellsSwirl(many, 1.2);
+  int together = 0;
+  for (size_t i = 0; i < n; i++) {
+    for (size_t j = 0; j < 3; j++) {
+      ASSERT_TRUE(near(many.Faces[i]->Edges[j]->A, swirl(loose[i][j]))) << i;
+      if (i >= copies || loose[i][j].Key() != loose[n + i][j].Key()) continue;
+      EXPECT_EQ(many.Faces[n + i]->Edges[j]->A, many.Faces[i]->Edges[j]->A) << i;
+      together++;
+    }
+  }
+  EXPECT_GT(together, 200);
 }
 
 TEST(Fields, LoneFaceReadsTheEmptyNeighbourAsZero) {

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gfx/gfx.h"
 #include "gfx/tests/engine_fixture.h"
@@ -114,6 +116,29 @@ TEST(Spheres, HexasphereHasTwelvePentagons) {
     for (const auto& f : h->Faces) bySides[f->Edges.size()]++;
     EXPECT_EQ(bySides[5], 12) << depth;
     EXPECT_LE(bySides.size(), 2u) << depth;  // nothing but pentagons and hexagons
+  }
+}
+
+// One face per geodesic corner, in the order of the corners' point keys;
+// each face's edges run from centre to centre of the geodesic triangles
+// around its corner, one edge per triangle, in geodesic face order.
+TEST(Spheres, HexasphereFollowsTheGeodesicCorners) {
+  for (int depth : {1, 4, 12}) {
+    auto g = NewGeodesicSphere(depth);
+    auto h = NewHexasphere(depth);
+    std::map<uint32_t, std::vector<std::pair<Point, Point>>> corners;
+    for (const auto& f : g->Faces)
+      for (const auto& e : f->Edges) corners[e->A.Key()].push_back({e->Neighbor->Center, f->Center});
+    ASSERT_EQ(h->Faces.size(), corners.size());
+    size_t i = 0;
+    for (const auto& [key, edges] : corners) {
+      const auto& f = *h->Faces[i++];
+      ASSERT_EQ(f.Edges.size(), edges.size()) << depth;
+      for (size_t j = 0; j < edges.size(); j++) {
+        ASSERT_EQ(f.Edges[j]->A, edges[j].first) << depth;
+        ASSERT_EQ(f.Edges[j]->B, edges[j].second) << depth;
+      }
+    }
   }
 }
 
