@@ -22,18 +22,28 @@ void nextNoise(RNG& rng) { current() = platform::noise::OpenSimplex(rng.Int()); 
 
 double noiseAt(double x, double y, double z) { return current().Normalized(x, y, z); }
 
-double osnF(double x, double y, double z, int n) {
-  const platform::noise::OpenSimplex& noise = current();
-  double sum = 0, div = 1;
-  for (int i = 0; i < n; i++) {
-    double v = noise.Normalized(x, y, z);
-    sum += (v - 0.5) * 2 / div;
-    x *= 2;
-    y *= 2;
-    z *= 2;
-    div *= 2;
-  }
-  return sum;
+double osnF(double x, double y, double z, int n) { return OctaveSum(x, y, z, n).finish(); }
+
+namespace {
+constexpr double kReach = 1.03;
+}  // namespace
+
+OctaveSum::OctaveSum(double x, double y, double z, int n) : x_(x), y_(y), z_(z), left_(n), noise_(&current()) {
+  for (double w = 1; n > 0; n--, w *= 0.5) left_weight_ += w;
+  reach_ = kReach * left_weight_;
+}
+
+void OctaveSum::next() {
+  if (left_ <= 0) return;
+  double v = noise_->Normalized(x_, y_, z_);
+  sum_ += (v - 0.5) * 2 * weight_;
+  x_ *= 2;
+  y_ *= 2;
+  z_ *= 2;
+  left_weight_ -= weight_;
+  weight_ *= 0.5;
+  reach_ = kReach * left_weight_;
+  left_--;
 }
 
 double osnF(const gfx::Point& p, int n) { return osnF(p.X, p.Y, p.Z, n); }
@@ -221,7 +231,7 @@ void removeEdges(gfx::Shape& s) {
           }
         }
       }
-      bool hide = twin ? twin->OverrideColor == -2 : osnF(e->A.Mid(e->B).Mul(8), 3) < 0;
+      bool hide = twin ? twin->OverrideColor == -2 : !OctaveSum(e->A.Mid(e->B).Mul(8), 3).above(0, true);
       if (hide) e->OverrideColor = -2;
     }
   }

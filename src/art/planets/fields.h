@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art/planets/rng.h"
+#include "platform/noise.h"
 #include "gfx/shape.h"
 
 namespace art::planets {
@@ -17,6 +18,46 @@ double noiseAt(double x, double y, double z);
 // weight and doubled in frequency per octave; 0 for n <= 0.
 double osnF(double x, double y, double z, int n);
 double osnF(const gfx::Point& p, int n);
+
+// osnF worked out one octave at a time, with bounds on the final sum, so a
+// test against a threshold can stop once the octaves left cannot change its
+// answer. The sum is formed exactly as osnF forms it. The bounds take every
+// octave still to come as adding between -1.03 and 1.03 times its weight: the
+// normalised noise lies in 0..1, and the margin covers the last digits of its
+// range and the rounding of the sum, which is far smaller.
+class OctaveSum {
+ public:
+  OctaveSum(const gfx::Point& p, int n) : OctaveSum(p.X, p.Y, p.Z, n) {}
+  OctaveSum(double x, double y, double z, int n);
+  bool done() const { return left_ <= 0; }
+  // Adds the next octave.
+  void next();
+  // All octaves; then sum() is osnF.
+  double finish() {
+    while (!done()) next();
+    return sum_;
+  }
+  double sum() const { return sum_; }
+  double lo() const { return sum_ - reach_; }
+  double hi() const { return sum_ + reach_; }
+  // Whether the final sum is > t (or >= t when orEqual); stops early where it can.
+  bool above(double t, bool orEqual) {
+    while (!done()) {
+      if (orEqual ? hi() < t : hi() <= t) return false;
+      if (orEqual ? lo() >= t : lo() > t) return true;
+      next();
+    }
+    return orEqual ? sum_ >= t : sum_ > t;
+  }
+
+ private:
+  double x_, y_, z_;
+  int left_;
+  const platform::noise::OpenSimplex* noise_;
+  // weight_ is 1 / div of osnF; the weights are powers of two, so scaling by
+  // them is exact and equals osnF's division.
+  double sum_ = 0, weight_ = 1, left_weight_ = 0, reach_ = 0;
+};
 
 // Value = value where osnF(centre * detail, its) > cutoff, else 0.
 void cellsSimplex(gfx::Shape& s, int value, double detail, int its, double cutoff);

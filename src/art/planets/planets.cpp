@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "art/planets/fields.h"
@@ -24,28 +25,45 @@ std::unique_ptr<gfx::Shape> start(RNG& rng, int scale) {
   return p;
 }
 
-// osnF(centre * detail, its) of every face of value 2, where the city
-// decorations go; 0 for the other faces.
-std::vector<double> landNoise(const gfx::Shape& cells, double detail, int its) {
-  std::vector<double> a(cells.Faces.size(), 0.0);
-  for (size_t i = 0; i < cells.Faces.size(); i++)
-    if (cells.Faces[i]->Value == 2) a[i] = osnF(cells.Faces[i]->Center.Mul(detail), its);
-  return a;
+// What the city decorations of one land face need of osnF(centre * detail,
+// its): whether it is above the lights' threshold, and the sum itself where
+// it reaches the circles' cut-off (elsewhere NaN).
+struct Land {
+  bool lit = false;
+  double circle = std::numeric_limits<double>::quiet_NaN();
+};
+
+std::vector<Land> landNoise(const gfx::Shape& cells, double detail, int its, double minNoise, double cutOff) {
+  std::vector<Land> out(cells.Faces.size());
+  for (size_t i = 0; i < cells.Faces.size(); i++) {
+    const gfx::Face& f = *cells.Faces[i];
+    if (f.Value != 2) continue;
+    OctaveSum a(f.Center.Mul(detail), its);
+    // Octaves until both answers are known, or all of them.
+    while (!a.done()) {
+      bool litKnown = a.hi() <= minNoise || a.lo() > minNoise;
+      if (litKnown && a.hi() < cutOff) break;
+      a.next();
+    }
+    out[i].lit = a.done() ? a.sum() > minNoise : a.lo() > minNoise;
+    if (a.done() && a.sum() >= cutOff) out[i].circle = a.sum();
+  }
+  return out;
 }
 
-void cityLights(gfx::Shape& cells, Deco& deco, int color, double minNoise, const std::vector<double>& land) {
+void cityLights(gfx::Shape& cells, Deco& deco, int color, const std::vector<Land>& land) {
   for (size_t i = 0; i < cells.Faces.size(); i++) {
     gfx::Face* f = cells.Faces[i].get();
     if (f->Value != 2) continue;
-    if (land[i] > minNoise && osnF(f->Center.Mul(17), 4) > 0) deco.greeble.push_back({f, color, true, 0});
+    if (land[i].lit && OctaveSum(f->Center.Mul(17), 4).above(0, false)) deco.greeble.push_back({f, color, true, 0});
   }
 }
 
-void cityCircles(gfx::Shape& cells, Deco& deco, int color, double cutOff, const std::vector<double>& land) {
+void cityCircles(gfx::Shape& cells, Deco& deco, int color, double cutOff, const std::vector<Land>& land) {
   for (size_t i = 0; i < cells.Faces.size(); i++) {
     gfx::Face* f = cells.Faces[i].get();
     if (f->Value != 2) continue;
-    double a = land[i];
+    double a = land[i].circle;
     if (a >= cutOff) {
       double r = (std::clamp(a, 0.0, 1.0) - cutOff) * 0.01 / (1 - cutOff) + 0.01;
       deco.greeble.push_back({f, color, false, r});
@@ -59,8 +77,8 @@ void finish(RNG& rng, gfx::Shape& p, int scale, bool rings, bool craters) {
   if (rings) addRings(rng, p, *deco, scale);
   addAtmosphere(rng, p, *deco, scale);
   // Lights and circles read the same sum at each land face.
-  const std::vector<double> land = landNoise(p, 5, 4);
-  cityLights(p, *deco, 4, 0.15, land);
+  const std::vector<Land> land = landNoise(p, 5, 4, 0.15, 0.95);
+  cityLights(p, *deco, 4, land);
   cityCircles(p, *deco, 4, 0.95, land);
   if (craters) addCraters(p, *deco, 2, 0.05, 0.25, 3, 3, 0.95);
   p.Calc();
@@ -169,17 +187,23 @@ void addAtmosphere(RNG& rng, gfx::Shape&, Deco& deco, int detail) {
 }
 
 void addCityLights(gfx::Shape& cells, Deco& deco, int color, double detail, int its, double minNoise) {
-  cityLights(cells, deco, color, minNoise, landNoise(cells, detail, its));
+  // A cut-off no sum reaches: no circle is asked for.
+  cityLights(cells, deco, color, landNoise(cells, detail, its, minNoise, std::numeric_limits<double>::infinity()));
 }
 
 void addCityCircles(gfx::Shape& cells, Deco& deco, int color, double detail, int its, double cutOff) {
-  cityCircles(cells, deco, color, cutOff, landNoise(cells, detail, its));
+  // Lights ruled out from the start, so only the cut-off decides.
+  cityCircles(cells, deco, color, cutOff,
+              landNoise(cells, detail, its, -std::numeric_limits<double>::infinity(), cutOff));
 }
 
 void addCraters(gfx::Shape& cells, Deco& deco, int color, double minRadius, double maxRadius,
                 double detail, int its, double cutOff) {
   for (auto& f : cells.Faces) {
-    double a = osnF(f->Center.Mul(detail), its);
+    OctaveSum s(f->Center.Mul(detail), its);
+    while (!s.done() && s.hi() >= cutOff) s.next();
+    if (!s.done()) continue;  // below the cut-off whatever the octaves left add
+    double a = s.sum();
     if (a >= cutOff) {
       double r = (maxRadius - minRadius) * (std::clamp(a, 0.0, 1.0) - cutOff) / (1 - cutOff) + minRadius;
       deco.greeble.push_back({f.get(), color, false, r});

@@ -188,6 +188,39 @@ TEST(Fields, OctaveSum) {
   EXPECT_EQ(ap::noiseAt(1.1, 2.2, 3.3), v);
 }
 
+// A threshold test that stops early gives the answer of the whole sum, and
+// the bounds hold the final sum at every step, also near the thresholds the
+// planets use and past the ends of the range.
+TEST(Fields, OctaveSumStopsOnlyWhenTheAnswerIsKnown) {
+  const double thresholds[] = {-1.5, -0.2, 0, 0.15, 0.5, 0.95, 1.2, 1.74};
+  int early = 0;
+  for (int64_t seed : {1, 77, 123456}) {
+    ScriptedRNG rng({seed});
+    ap::nextNoise(rng);
+    for (int i = 0; i < 4000; i++) {
+      gfx::Point p{i * 0.0173 - 3, std::sin(i * 0.37) * 4, std::cos(i * 0.011) * 5};
+      for (int n : {1, 3, 4}) {
+        const double full = ap::osnF(p, n);
+        ap::OctaveSum steps(p, n);
+        while (!steps.done()) {
+          ASSERT_LE(steps.lo(), full);
+          ASSERT_GE(steps.hi(), full);
+          steps.next();
+        }
+        ASSERT_EQ(steps.sum(), full);
+        for (double t : thresholds) {
+          for (bool orEqual : {false, true}) {
+            ap::OctaveSum s(p, n);
+            ASSERT_EQ(s.above(t, orEqual), orEqual ? full >= t : full > t) << t << " " << n;
+            early += !s.done();
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(early, 10000);  // it does stop early
+}
+
 TEST(Fields, RegionsAndLayers) {
   XorshiftRNG rng(3);
   ap::nextNoise(rng);
