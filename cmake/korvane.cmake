@@ -49,6 +49,9 @@ function(korvane_subsystem)
     if(windows)
       add_executable(wtest_${tname} ${windows} ${support})
       set_target_properties(wtest_${tname} PROPERTIES ENABLE_EXPORTS ON)
+      # Screenshots of every build go to one place, to be looked at.
+      target_compile_definitions(wtest_${tname} PRIVATE
+        KORVANE_SCREENS_DIR="${CMAKE_SOURCE_DIR}/build/screens")
       target_link_libraries(wtest_${tname} PRIVATE ${K_NAME} GTest::gtest GTest::gtest_main Threads::Threads)
       add_test(NAME wtest_${tname} COMMAND wtest_${tname})
       set_tests_properties(wtest_${tname} PROPERTIES LABELS window TIMEOUT 900

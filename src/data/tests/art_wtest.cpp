@@ -77,7 +77,7 @@ TEST(ArtSheets, Planets) {
     c.shape->Palette = art::planets::GenPal(rng);
     cells.push_back(std::move(c));
   }
-  drawSheet(cells, 85, 90, "screens/planets.png");
+  drawSheet(cells, 85, 90, KORVANE_SCREENS_DIR "/planets.png");
 }
 
 TEST(ArtSheets, ShipsAndStarPort) {
@@ -95,7 +95,7 @@ TEST(ArtSheets, ShipsAndStarPort) {
     c.shape->Palette = art::planets::GenPal(rng);
     cells.push_back(std::move(c));
   }
-  drawSheet(cells, 51, 85, "screens/ships.png");
+  drawSheet(cells, 51, 85, KORVANE_SCREENS_DIR "/ships.png");
 }
 
 }  // namespace

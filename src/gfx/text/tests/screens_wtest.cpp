@@ -88,7 +88,7 @@ TEST(Screens, TextAndSpheres) {
           gfx::Pop();
         }
       },
-      "screens/text-and-spheres.png");
+      KORVANE_SCREENS_DIR "/text-and-spheres.png");
   ASSERT_EQ(c.Err, "");
   ASSERT_GT(c.W, 0);
   ASSERT_GT(c.H, 0);
