@@ -82,6 +82,10 @@ struct Shape {
   // faces' edges, values and colour indices; may run again after they change.
   // Prints "goodbad <good> <bad>" on standard output when edges are unmatched.
   void Calc();
+  // Only the edge colours of Calc: for a caller that has changed values,
+  // colour indices or override colours since the last Calc, but no point,
+  // edge or face (so centres, triangles and neighbours stand).
+  void CalcColors() { calcColors(); }
   void SetFaceN(int64_t n);
   void SetColors(int cell, int region, int horizon);
   // Marks the faces that face the viewer under the current transform.

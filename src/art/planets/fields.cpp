@@ -239,6 +239,11 @@ void removeEdges(gfx::Shape& s) {
 }
 
 void addRiversGradient(gfx::Shape& s) {
+  markRivers(s);
+  s.Calc();
+}
+
+void markRivers(gfx::Shape& s) {
   for (auto& f : s.Faces) f->Tmp = f->Value;
   cellsSimplexLayers(s, {1, 1, 2, 3, 4}, 1, 2);
   for (auto& f : s.Faces) {
@@ -254,7 +259,6 @@ void addRiversGradient(gfx::Shape& s) {
       }
     }
   }
-  s.Calc();
 }
 
 }  // namespace art::planets

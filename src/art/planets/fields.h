@@ -80,5 +80,8 @@ void cellsSwirl(gfx::Shape& s, double mag);
 void removeEdges(gfx::Shape& s);
 // River lines along the region borders left in Value by cellsSimplexStarts.
 void addRiversGradient(gfx::Shape& s);
+// addRiversGradient without its closing Calc, for a generator that finishes
+// the shape itself.
+void markRivers(gfx::Shape& s);
 
 }  // namespace art::planets

@@ -71,7 +71,10 @@ void cityCircles(gfx::Shape& cells, Deco& deco, int color, double cutOff, const 
   }
 }
 
-void finish(RNG& rng, gfx::Shape& p, int scale, bool rings, bool craters) {
+// moved: some step has moved the points since the sphere's Calc; otherwise
+// only values and colour indices changed, and the edge colours are all that
+// a new Calc would change.
+void finish(RNG& rng, gfx::Shape& p, int scale, bool rings, bool craters, bool moved) {
   auto deco = std::make_shared<Deco>();
   p.Deco = deco;
   if (rings) addRings(rng, p, *deco, scale);
@@ -81,7 +84,11 @@ void finish(RNG& rng, gfx::Shape& p, int scale, bool rings, bool craters) {
   cityLights(p, *deco, 4, land);
   cityCircles(p, *deco, 4, 0.95, land);
   if (craters) addCraters(p, *deco, 2, 0.05, 0.25, 3, 3, 0.95);
-  p.Calc();
+  if (moved) {
+    p.Calc();
+  } else {
+    p.CalcColors();
+  }
 }
 
 // Land (2) where the field marked a value, sea (1, drawn as a grid) elsewhere.
@@ -121,7 +128,7 @@ std::unique_ptr<gfx::Shape> NewTerra(RNG& rng, int scale) {
   cellsSimplex(*p, v, 3, 3, 0);
   if (rng.Intn(2) == 0) cellsRemoveGaps(*p, 2);
   landAndSea(*p);
-  finish(rng, *p, scale, false, false);
+  finish(rng, *p, scale, false, false, false);
   return p;
 }
 
@@ -131,7 +138,7 @@ std::unique_ptr<gfx::Shape> NewGaseous(RNG& rng, int scale) {
   cellsRemoveGaps(*p, 2);
   cellsSwirl(*p, kPi / 2);
   landAndSea(*p);
-  finish(rng, *p, scale, true, false);
+  finish(rng, *p, scale, true, false, true);
   return p;
 }
 
@@ -143,22 +150,22 @@ std::unique_ptr<gfx::Shape> NewLayered(RNG& rng, int scale) {
   if (rng.Intn(2) == 0) cellsRemoveGaps(*p, 2);
   for (auto& f : p->Faces)
     if (f->Value == 1) f->CellColor = -1;
-  finish(rng, *p, scale, false, false);
+  finish(rng, *p, scale, false, false, false);
   return p;
 }
 
 std::unique_ptr<gfx::Shape> NewRivers(RNG& rng, int scale) {
   auto p = start(rng, scale);
   cellsSimplexStarts(*p, 2, 4);
-  addRiversGradient(*p);
-  finish(rng, *p, scale, false, false);
+  markRivers(*p);
+  finish(rng, *p, scale, false, false, false);
   return p;
 }
 
 std::unique_ptr<gfx::Shape> NewRocky(RNG& rng, int scale) {
   auto p = start(rng, scale);
   regions(*p, 2.5, 5);
-  finish(rng, *p, scale, false, false);
+  finish(rng, *p, scale, false, false, false);
   return p;
 }
 
@@ -166,7 +173,7 @@ std::unique_ptr<gfx::Shape> NewRough(RNG& rng, int scale) {
   auto p = start(rng, scale);
   regions(*p, 2.5, 5);
   removeEdges(*p);
-  finish(rng, *p, scale, false, true);
+  finish(rng, *p, scale, false, true, false);
   return p;
 }
 
