@@ -160,6 +160,36 @@ TEST(Planets, ValuesPerKind) {
   }
 }
 
+// A finished planet is in the state a full Calc leaves: running it again
+// changes no centre, neighbour or edge colour, on every sphere kind.
+TEST(Planets, FinishedAsAFullCalcLeavesThem) {
+  auto state = [](const gfx::Shape& s) {
+    std::string out;
+    char buf[120];
+    std::unordered_map<const gfx::Face*, int> index;
+    for (size_t i = 0; i < s.Faces.size(); i++) index[s.Faces[i].get()] = static_cast<int>(i);
+    for (const auto& f : s.Faces) {
+      snprintf(buf, sizeof buf, "C%.17g %.17g %.17g %u %zu|", f->Center.X, f->Center.Y, f->Center.Z, f->centerKey,
+               f->tris.size());
+      out += buf;
+      for (const auto& e : f->Edges) {
+        auto it = index.find(e->Neighbor);
+        snprintf(buf, sizeof buf, "%d %u;", it == index.end() ? -1 : it->second, e->key);
+        out += buf;
+      }
+    }
+    return out;
+  };
+  for (const Kind& k : kKinds) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {  // all three sphere kinds
+      Built b = build(k, seed, 8);
+      const std::string before = describe(*b.shape, b.palette) + state(*b.shape);
+      b.shape->Calc();
+      EXPECT_EQ(describe(*b.shape, b.palette) + state(*b.shape), before) << k.name << " " << seed;
+    }
+  }
+}
+
 TEST(Planets, DifferentSeedsDiffer) {
   EXPECT_EQ(ap::calcDetail(1), 12);
   EXPECT_EQ(ap::calcDetail(0), 12);
