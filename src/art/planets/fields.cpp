@@ -130,7 +130,7 @@ class SwirlTable {
 
   explicit SwirlTable(size_t points) {
     while ((size_t{1} << bits_) < points + points / 2) bits_++;
-    slots_.assign(size_t{1} << bits_, Slot{0, -1});
+    slots_.assign(size_t{1} << bits_, Slot{0, -1, false});
     entries_.reserve(points);
   }
 
