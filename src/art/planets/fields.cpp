@@ -24,26 +24,9 @@ double noiseAt(double x, double y, double z) { return current().Normalized(x, y,
 
 double osnF(double x, double y, double z, int n) { return OctaveSum(x, y, z, n).finish(); }
 
-namespace {
-constexpr double kReach = 1.03;
-}  // namespace
-
 OctaveSum::OctaveSum(double x, double y, double z, int n) : x_(x), y_(y), z_(z), left_(n), noise_(&current()) {
   for (double w = 1; n > 0; n--, w *= 0.5) left_weight_ += w;
   reach_ = kReach * left_weight_;
-}
-
-void OctaveSum::next() {
-  if (left_ <= 0) return;
-  double v = noise_->Normalized(x_, y_, z_);
-  sum_ += (v - 0.5) * 2 * weight_;
-  x_ *= 2;
-  y_ *= 2;
-  z_ *= 2;
-  left_weight_ -= weight_;
-  weight_ *= 0.5;
-  reach_ = kReach * left_weight_;
-  left_--;
 }
 
 double osnF(const gfx::Point& p, int n) { return osnF(p.X, p.Y, p.Z, n); }

@@ -31,7 +31,18 @@ class OctaveSum {
   OctaveSum(double x, double y, double z, int n);
   bool done() const { return left_ <= 0; }
   // Adds the next octave.
-  void next();
+  void next() {
+    if (left_ <= 0) return;
+    double v = noise_->Normalized(x_, y_, z_);
+    sum_ += (v - 0.5) * 2 * weight_;
+    x_ *= 2;
+    y_ *= 2;
+    z_ *= 2;
+    left_weight_ -= weight_;
+    weight_ *= 0.5;
+    reach_ = kReach * left_weight_;
+    left_--;
+  }
   // All octaves; then sum() is osnF.
   double finish() {
     while (!done()) next();
@@ -51,6 +62,7 @@ class OctaveSum {
   }
 
  private:
+  static constexpr double kReach = 1.03;
   double x_, y_, z_;
   int left_;
   const platform::noise::OpenSimplex* noise_;
