@@ -38,7 +38,7 @@ void calcFace(Face& f, bool edgeKeys) {
   Point sum;
   for (const auto& e : f.Edges) sum = sum.Add(e->A);
   const size_t n = f.Edges.size();
-  f.Center = n == 0 ? Point{} : sum.Mul(1.0 / static_cast<double>(n));
+  f.Center = n == 0 ? Point{} : sum.Div(static_cast<double>(n));
   f.centerKey = f.Center.Key();
 
   f.tris.clear();

@@ -98,7 +98,7 @@ std::unique_ptr<Face> loopFace(std::initializer_list<Point> ps) {
 template <class Emit>
 void makeGeoTris(const Point& a, const Point& b, const Point& c, int divs, std::vector<Point>& grid,
                  const Emit& emit) {
-  Point u = b.Sub(a).Mul(1.0 / divs), v = c.Sub(a).Mul(1.0 / divs);
+  Point u = b.Sub(a).Div(divs), v = c.Sub(a).Div(divs);
   // P(i, j) for i + j <= divs, summed on the flat triangle, then normalised;
   // row i starts at start(i).
   grid.clear();
@@ -199,7 +199,7 @@ std::unique_ptr<Shape> NewHexasphere(int depth) {
   std::vector<Point> centre(nt);
   std::vector<uint32_t> pointKey(3 * nt);
   for (size_t t = 0; t < nt; t++) {
-    centre[t] = Point{}.Add(tris[t][0]).Add(tris[t][1]).Add(tris[t][2]).Mul(1.0 / 3.0);
+    centre[t] = Point{}.Add(tris[t][0]).Add(tris[t][1]).Add(tris[t][2]).Div(3.0);
     for (size_t i = 0; i < 3; i++) pointKey[3 * t + i] = tris[t][i].Key();
   }
   std::vector<int> across(3 * nt, -1);  // edge 3t + i: its neighbour triangle

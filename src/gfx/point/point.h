@@ -12,6 +12,7 @@ struct Point {
   Point Add(const Point& b) const { return {X + b.X, Y + b.Y, Z + b.Z}; }
   Point Sub(const Point& b) const { return {X - b.X, Y - b.Y, Z - b.Z}; }
   Point Mul(double v) const { return {X * v, Y * v, Z * v}; }
+  Point Div(double v) const { return {X / v, Y / v, Z / v}; }
   Point Mid(const Point& b) const { return {(X + b.X) * 0.5, (Y + b.Y) * 0.5, (Z + b.Z) * 0.5}; }
   double Dist(const Point& b) const;
   double Dot(const Point& b) const { return X * b.X + Y * b.Y + Z * b.Z; }
