@@ -1,45 +1,12 @@
 #include <gtest/gtest.h>
 
-// The replacement pair below is malloc and free on both sides.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "lorrik/capture.h"
+#include "platform/count_new.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every allocation made through operator new while `counting` is on.
-// The whole family is replaced, so that every new meets its own delete.
-namespace {
-void* counted(std::size_t n) noexcept {
-  if (counting.load(std::memory_order_relaxed)) allocations++;
-  return std::malloc(n > 0 ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = counted(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = counted(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+using platform::countnew::allocations;
+using platform::countnew::counting;
 
 TEST(Steady, FrameAllocatesNothingOnceWarm) {
   int frame = 0;
