@@ -142,13 +142,18 @@ Token* Parser::sliceNud(Token* t) {
   return t;
 }
 
-Token* Parser::mapNud(Token* t) {
+// "[" key "]" value of a map type, appended to t.
+void Parser::mapKeyValue(Token* t) {
   Advance("[");
   Token* key = getType();
   Advance("]");
   Token* value = getType();
   t->Append(key);
   t->Append(value);
+}
+
+Token* Parser::mapNud(Token* t) {
+  mapKeyValue(t);
   t->Append(getData());
   return t;
 }
@@ -570,12 +575,7 @@ Token* Parser::getType() {
   }
   if (s == "map") {
     Next();
-    Advance("[");
-    Token* key = getType();
-    Advance("]");
-    Token* value = getType();
-    t->Append(key);
-    t->Append(value);
+    mapKeyValue(t);
     return t;
   }
   if (s == "func") {

@@ -112,6 +112,7 @@ class Parser {
   Token* dataNud(Token* t);
   Token* sliceNud(Token* t);
   Token* mapNud(Token* t);
+  void mapKeyValue(Token* t);
   Token* makeNud(Token* t);
   Token* negateNud(Token* t);
   Token* complementNud(Token* t);
