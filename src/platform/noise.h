@@ -20,10 +20,11 @@ class OpenSimplex {
   double EvalEveryPoint(double x, double y, double z) const;
 
  private:
+  double eval(double x, double y, double z) const;
   double extrapolate(int64_t xsb, int64_t ysb, int64_t zsb, double dx, double dy, double dz) const;
 
-  std::array<int16_t, 256> perm_{};
-  std::array<int16_t, 256> permGradIndex_{};
+  std::array<uint8_t, 256> perm_{};
+  std::array<uint8_t, 256> permGradIndex_{};
 };
 
 }  // namespace platform::noise

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -76,6 +78,59 @@ TEST(Noise, ShortcutSumsEveryPointInReach) {
       ASSERT_NEAR(n.Eval(x, x, x), n.EvalEveryPoint(x, x, x), 1e-12) << t << " " << e;
     }
   }
+}
+
+TEST(Noise, PinnedValues) {
+  // The field is part of every saved planet's look: any change to the bits it
+  // gives, however small, shows here.
+  // FNV-1a over the bits of Eval and Normalized at fixed points: random ones,
+  // points on and beside the region borders of a cell (in-cell coordinates
+  // whole, equal, or summing to 1, 1.5 or 2), negative ones, and magnitudes
+  // where the floor saturates or the input is not finite.
+  uint64_t hash = 14695981039346656037ull;
+  auto add = [&hash](double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; i++) {
+      hash ^= (bits >> (8 * i)) & 0xFF;
+      hash *= 1099511628211ull;
+    }
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const double odd[] = {1e9, -1e9, 3.5e12, -2.5e15, 9.5e18, -1e300, inf, -inf, std::nan("")};
+  for (int64_t seed : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{42}, INT64_MIN, INT64_MAX}) {
+    OpenSimplex n(seed);
+    auto both = [&](double x, double y, double z) {
+      add(n.Eval(x, y, z));
+      add(n.Normalized(x, y, z));
+    };
+    Points p;
+    for (int i = 0; i < 200; i++) both(p.next(-40, 40), p.next(-40, 40), p.next(-40, 40));
+    // In-cell coordinates (a, b, c) of cell (i, j, k), back in real space.
+    auto cell = [&](double a, double b, double c, int i) {
+      double xs = a + i, ys = b - 2 * i, zs = c + 3;
+      double so = (xs + ys + zs) / 3;
+      both(xs + so, ys + so, zs + so);
+      both(std::nextafter(xs + so, -inf), ys + so, std::nextafter(zs + so, inf));
+    };
+    for (int i = -3; i <= 3; i++) {
+      for (double t : {0.0, 1.0 / 3, 0.5, 2.0 / 3, 1.0}) {
+        cell(t, t, 0.25, i);
+        cell(t, 0.7, t, i);
+        cell(t, 1 - t, 0, i);
+        cell(t, 1.5 - t, 0, i);
+        cell(1, t, 1 - t, i);
+        cell(1, 1 - t / 2, 0.5 + t / 2, i);
+      }
+      both(i, -i, 2 * i);
+    }
+    for (double v : odd) {
+      both(v, 0.3, -0.2);
+      both(v, v, v);
+      both(-0.1, v, 1e-3);
+    }
+  }
+  EXPECT_EQ(hash, 0xbb2dabd0ca9dcd1aull);
 }
 
 TEST(Noise, ContinuousAcrossCells) {
