@@ -277,13 +277,25 @@ char32_t Token::Char() const {
   return v;
 }
 
-int64_t Token::Int() const {
+namespace {
+
+// A numeric literal's text without its digit separators, and whether it
+// starts with a minus (a folded negative literal).
+std::string digitsOf(const std::string& text, bool& neg) {
   std::string digits;
-  for (char c : Text)
+  for (char c : text)
     if (c != '_') digits += c;
-  bool neg = !digits.empty() && digits[0] == '-';
+  neg = !digits.empty() && digits[0] == '-';
+  if (neg) digits.erase(0, 1);
+  return digits;
+}
+
+}  // namespace
+
+int64_t Token::Int() const {
+  bool neg;
+  const std::string digits = digitsOf(Text, neg);
   std::string_view s = digits;
-  if (neg) s.remove_prefix(1);
   int base = 10;
   if (s.size() > 1 && s[0] == '0') {
     char p = char(s[1] | 0x20);
@@ -305,12 +317,9 @@ int64_t Token::Int() const {
 }
 
 double Token::Float64() const {
-  std::string digits;
-  for (char c : Text)
-    if (c != '_') digits += c;
+  bool neg;
+  const std::string digits = digitsOf(Text, neg);
   std::string_view s = digits;
-  bool neg = !s.empty() && s[0] == '-';
-  if (neg) s.remove_prefix(1);
   auto fmt = std::chars_format::general;
   if (s.size() > 1 && s[0] == '0' && (s[1] | 0x20) == 'x') {
     fmt = std::chars_format::hex;
