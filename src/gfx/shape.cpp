@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "gfx/keytable.h"
 #include "gfx/matrix/matrix.h"
 
 namespace gfx {
@@ -92,20 +93,15 @@ void Shape::Calc() {
 
 namespace {
 
-// The first edge seen with each key, in an open-addressed table of indices
-// into `firsts`: only lookups by key, so no order of the table shows in the
-// result.
+// The first edge seen with each key; the table holds indices into `firsts`.
+// Kept between calls so that Calc does not allocate for them.
 struct EdgeN {
   Face* face;
   Edge* edge;
 };
 
 struct EdgeTable {
-  struct Slot {
-    uint32_t key;
-    int first;  // -1 free
-  };
-  std::vector<Slot> slots;
+  KeyTable slots;
   std::vector<EdgeN> firsts;
 };
 
@@ -123,26 +119,17 @@ void Shape::calcNeighbors() {
     for (auto& e : f->Edges) e->Neighbor = nullptr;
   }
 
-  // At most two thirds full even when no two edges meet; a closed mesh fills
-  // about a quarter.
-  int bits = 4;
-  while ((size_t{1} << bits) < edges + edges / 2) bits++;
-  const size_t mask = (size_t{1} << bits) - 1;
   EdgeTable& table = edgeTable();
-  table.slots.assign(mask + 1, EdgeTable::Slot{0, -1});
+  table.slots.Reset(edges);
   table.firsts.clear();
   for (auto& f : Faces) {
     for (auto& e : f->Edges) {
-      // Edge keys are hashes already; the multiply spreads them to the top bits.
-      size_t i = static_cast<size_t>((e->key * uint64_t{0x9e3779b97f4a7c15}) >> (64 - bits));
-      while (table.slots[i].first >= 0 && table.slots[i].key != e->key) i = (i + 1) & mask;
-      EdgeTable::Slot& slot = table.slots[i];
-      if (slot.first >= 0) {
-        const EdgeN& first = table.firsts[static_cast<size_t>(slot.first)];
-        first.edge->Neighbor = f.get();
-        e->Neighbor = first.face;
+      int first = table.slots.FindOrAdd(e->key, static_cast<int>(table.firsts.size()));
+      if (first >= 0) {
+        const EdgeN& n = table.firsts[static_cast<size_t>(first)];
+        n.edge->Neighbor = f.get();
+        e->Neighbor = n.face;
       } else {
-        slot = {e->key, static_cast<int>(table.firsts.size())};
         table.firsts.push_back({f.get(), e.get()});
       }
     }

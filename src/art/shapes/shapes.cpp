@@ -9,6 +9,8 @@
 #include <numbers>
 #include <vector>
 
+#include "gfx/keytable.h"
+
 namespace art::shapes {
 
 using gfx::Face;
@@ -130,35 +132,6 @@ Point uvPoint(int uvCols, int uvRows, int x, int y) {
   return {std::cos(a) * r, -ct, std::sin(a) * r};
 }
 
-// Open-addressed table from 32-bit keys to indices, for lookups only (its
-// order never shows).
-class KeyTable {
- public:
-  explicit KeyTable(size_t entries) {
-    while ((size_t{1} << bits_) < entries + entries / 2) bits_++;
-    slots_.assign(size_t{1} << bits_, Slot{0, -1});
-  }
-  // The index stored under k; when there is none, stores v and returns -1.
-  int findOrAdd(uint32_t k, int v) {
-    const size_t mask = slots_.size() - 1;
-    size_t i = static_cast<size_t>((k * uint64_t{0x9e3779b97f4a7c15}) >> (64 - bits_));
-    while (slots_[i].index >= 0) {
-      if (slots_[i].key == k) return slots_[i].index;
-      i = (i + 1) & mask;
-    }
-    slots_[i] = {k, v};
-    return -1;
-  }
-
- private:
-  struct Slot {
-    uint32_t key;
-    int index;  // -1 free
-  };
-  int bits_ = 4;
-  std::vector<Slot> slots_;
-};
-
 // The corners of the geodesic sphere's triangles, in face order: each factor
 // of the depth cuts every triangle of the level before.
 std::vector<Corners> geodesicCorners(int depth) {
@@ -203,12 +176,12 @@ std::unique_ptr<Shape> NewHexasphere(int depth) {
     for (size_t i = 0; i < 3; i++) pointKey[3 * t + i] = tris[t][i].Key();
   }
   std::vector<int> across(3 * nt, -1);  // edge 3t + i: its neighbour triangle
-  KeyTable edges(3 * nt);
+  gfx::KeyTable edges(3 * nt);
   for (size_t t = 0; t < nt; t++) {
     for (size_t i = 0; i < 3; i++) {
       size_t e = 3 * t + i;
       uint32_t k = gfx::EdgeKey(pointKey[e], pointKey[3 * t + (i + 1) % 3]);
-      int first = edges.findOrAdd(k, static_cast<int>(e));
+      int first = edges.FindOrAdd(k, static_cast<int>(e));
       if (first >= 0) {
         across[static_cast<size_t>(first)] = static_cast<int>(t);
         across[e] = first / 3;
@@ -224,12 +197,12 @@ std::unique_ptr<Shape> NewHexasphere(int depth) {
   // of the triangle before it (across the edge leaving the corner) to its own
   // centre, which runs counter-clockwise. An unmatched edge starts at the
   // origin, the centre of the empty face.
-  KeyTable cornerOf(3 * nt);
+  gfx::KeyTable cornerOf(3 * nt);
   std::vector<uint32_t> cornerKey;
   std::vector<int> cornerEdges;
   std::vector<int> edgeCorner(3 * nt);
   for (size_t e = 0; e < 3 * nt; e++) {
-    int c = cornerOf.findOrAdd(pointKey[e], static_cast<int>(cornerKey.size()));
+    int c = cornerOf.FindOrAdd(pointKey[e], static_cast<int>(cornerKey.size()));
     if (c < 0) {
       c = static_cast<int>(cornerKey.size());
       cornerKey.push_back(pointKey[e]);
