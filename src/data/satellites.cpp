@@ -1,23 +1,14 @@
 #include "data/satellites.h"
 
-#include <limits>
+#include "util/sat.h"
 
 namespace data {
 
 namespace {
 
-// Saved maps may hold any value: never overflow.
-int64_t addSat(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_add_overflow(a, b, &r)) {
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  }
-  return r;
-}
-
 void addEach(models::IntMap& to, const models::IntMap& from) {
   for (const auto& [k, v] : from) {
-    to[k] = addSat(models::Get(to, k), v);
+    to[k] = util::AddSat(models::Get(to, k), v);
   }
 }
 
@@ -77,7 +68,7 @@ Satellite ranch(const std::string& singular, const std::string& animal, int64_t 
 }  // namespace
 
 void Delta::Apply(models::Item& item) const {
-  item.ProductionRate = addSat(item.ProductionRate, Rate);
+  item.ProductionRate = util::AddSat(item.ProductionRate, Rate);
   addEach(item.Imports, Imports);
   addEach(item.Exports, Exports);
   addEach(item.Production, Production);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/data.h"
+#include "util/sat.h"
 #include "util/text.h"
 
 namespace logic::calc {
@@ -36,13 +37,6 @@ bool bordersKnown(const Item& loc, const Item* actor) {
   for (int64_t r : loc.Routes)
     if (visited(actor, r)) return true;
   return false;
-}
-
-int64_t satAdd(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_add_overflow(a, b, &r))
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  return r;
 }
 
 bool isWarshipAt(const Item& it, int64_t at) { return it.IsShip && it.IsWarship && it.AtLocation == at; }
@@ -133,7 +127,7 @@ models::IntMap Inventory(const models::Game& game, const Item& player) {
     if (!k.starts_with("_")) out[k] = v;
   for (const auto& [n, it] : game.Items) {
     if (!it || !it->IsShip || it->OwnerN != player.N || it->SwarmTo != player.N) continue;
-    for (const auto& [k, v] : it->Inventory) out[k] = satAdd(models::Get(out, k), v);
+    for (const auto& [k, v] : it->Inventory) out[k] = util::AddSat(models::Get(out, k), v);
   }
   return out;
 }

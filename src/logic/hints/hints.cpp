@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <set>
 
 #include "logic/calc/calc.h"
 #include "logic/quests/quests.h"
+#include "util/sat.h"
 #include "util/text.h"
 
 namespace logic::hints {
@@ -17,17 +17,6 @@ using models::Item;
 using models::ItemP;
 
 namespace {
-
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-
-int64_t satNeg(int64_t v) { return v == kMin ? kMax : -v; }
-
-int64_t satMul(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? kMin : kMax;
-  return r;
-}
 
 struct Setup {
   const models::Game& game;
@@ -143,7 +132,7 @@ void CalcHints(models::Game& game) {
   // 3. Goods an own satellite is running short of.
   for (const auto& sat : s.own) {
     for (const auto& [good, v] : sat->Imports) {
-      if (models::Get(sat->Inventory, good) > satNeg(models::Get(sat->Production, good))) continue;
+      if (models::Get(sat->Inventory, good) > util::NegSat(models::Get(sat->Production, good))) continue;
       if (models::Get(holdings, good) >= 1) continue;
       auto star = nearest(s.known, *sat, [&](const Item& it) { return models::Get(it.Exports, good) > 0; });
       if (!star) continue;
@@ -158,7 +147,7 @@ void CalcHints(models::Game& game) {
     if (!star) continue;
     covered.insert(good);
     auto h = hint(4, true, star->N, actor.N, star->N, good, "sell", "to");
-    h->Payout = "$" + util::NumberFormat(satMul(calc::ImportPrice(game, actor.N, star->N, good), count));
+    h->Payout = "$" + util::NumberFormat(util::MulSat(calc::ImportPrice(game, actor.N, star->N, good), count));
     out.push_back(h);
   }
 

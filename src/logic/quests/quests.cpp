@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "logic/calc/calc.h"
+#include "util/sat.h"
 #include "util/text.h"
 
 namespace logic::quests {
@@ -14,18 +14,6 @@ using models::Item;
 using models::ItemP;
 
 namespace {
-
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-
-int64_t satAdd(int64_t a, int64_t b) {
-  int64_t r;
-  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kMax : kMin;
-  return r;
-}
-
-// The size of a negative amount, saturated for the least int64.
-int64_t magnitude(int64_t v) { return v == kMin ? kMax : (v < 0 ? -v : v); }
 
 void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -176,11 +164,11 @@ std::vector<std::string> ApplyDescribe(const models::Game&, const Item&, const I
       out.push_back("unlock region");
     } else if (key == "coins") {
       if (amount > 0) out.push_back("get $" + util::NumberFormat(amount));
-      if (amount < 0) out.push_back("pay $" + util::NumberFormat(magnitude(amount)));
+      if (amount < 0) out.push_back("pay $" + util::NumberFormat(util::AbsSat(amount)));
     } else if (amount > 0) {
       out.push_back("gain " + util::ShortPlural(amount, key));
     } else {
-      out.push_back("lose " + util::ShortPlural(magnitude(amount), key));
+      out.push_back("lose " + util::ShortPlural(util::AbsSat(amount), key));
     }
   }
   std::sort(out.begin(), out.end());
@@ -208,10 +196,10 @@ void ApplyQuest(models::Game& game, Item& actor, const Item& quest) {
       continue;
     }
     if (key == "coins") {
-      actor.Coins = satAdd(actor.Coins, amount);
+      actor.Coins = util::AddSat(actor.Coins, amount);
       continue;
     }
-    int64_t held = satAdd(models::Get(actor.Inventory, key), amount);
+    int64_t held = util::AddSat(models::Get(actor.Inventory, key), amount);
     if (held < 1)
       actor.Inventory.erase(key);
     else
