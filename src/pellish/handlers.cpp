@@ -66,8 +66,8 @@ Token* Parser::assignLed(Token* t, Token* left) {
 }
 
 void Parser::assignResize(Token* left, Token* right) {
-  if (right->Symbol == "call" && right->Tokens.size() > 2) {
-    right->Tokens[2]->Text = std::to_string(left->Tokens.size());
+  if (Token* results = resultsOf(right)) {
+    results->Text = std::to_string(left->Tokens.size());
   } else if (right->Symbol == "index" && left->Tokens.size() > 1) {
     right->rename("indexOk");
   }
@@ -231,8 +231,8 @@ Token* Parser::returnNud(Token* t) {
     if (!at(",")) break;
     Next();
   }
-  if (t->Tokens.size() == 1 && t->Tokens[0]->Symbol == "call" && t->Tokens[0]->Tokens.size() > 2)
-    t->Tokens[0]->Tokens[2]->Text = std::string("-1");
+  if (t->Tokens.size() == 1)
+    if (Token* results = resultsOf(t->Tokens[0])) results->Text = std::string("-1");
   return t;
 }
 

@@ -191,7 +191,9 @@ Token* Parser::Statement() { return statement(true); }
 Token* Parser::statement(bool emptyOk) {
   emptyOk_ = emptyOk;
   Token* r = Expression(0, {});
-  if (r != nullptr && r->Symbol == "call" && r->Tokens.size() > 2) r->Tokens[2]->Text = std::string(1, '0');
+  // Assigned as a std::string: g++ 12 warns falsely (-Wrestrict) on a
+  // literal here.
+  if (Token* results = resultsOf(r)) results->Text = std::string(1, '0');
   return r;
 }
 
@@ -208,6 +210,10 @@ Token* Parser::Block(const std::string& sym, std::string_view pre, std::string_v
 Token* Parser::symAtPos(const Pos& pos, const std::string& symbol) { return arena_.New(pos, symbol); }
 
 Token* Parser::blankAtPos(const Pos& pos) { return arena_.New(pos, "(name)", "_"); }
+
+Token* Parser::resultsOf(Token* t) {
+  return t != nullptr && t->Symbol == "call" && t->Tokens.size() > 2 ? t->Tokens[2] : nullptr;
+}
 
 Token* Parser::plural(Token* t) {
   if (t->Symbol == ",") return t;

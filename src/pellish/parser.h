@@ -94,6 +94,9 @@ class Parser {
   Token* symAtPos(const Pos& pos, const std::string& symbol);
   Token* blankAtPos(const Pos& pos);
   Token* plural(Token* t);
+  // The "returns" child of a call node, whose Text is how many results the
+  // call is expected to give; none when t is not a call.
+  static Token* resultsOf(Token* t);
   void stepBack();
 
   // Handlers.
