@@ -197,7 +197,6 @@ void Shape::UpdateVisible() {
 
 void Shape::Draw() {
   UpdateVisible();
-  const int64_t colors = static_cast<int64_t>(Palette.size());
   for (const auto& fp : Faces) {
     const Face& f = *fp;
     if (!f.Visible) continue;
@@ -207,7 +206,7 @@ void Shape::Draw() {
       bool nVisible = e.Neighbor && e.Neighbor->Visible;
       if (nVisible && f.centerKey < e.Neighbor->centerKey) continue;  // the neighbour draws it
       int index = nVisible ? e.color : e.horizonColor;
-      if (index > 0 && index < colors) ZLine3D(Palette[index], e.A, e.B, f.N);
+      if (InPalette(Palette, index)) ZLine3D(Palette[static_cast<size_t>(index)], e.A, e.B, f.N);
     }
     if (!Transparent)
       for (const Tri& t : f.tris) ZTri3D(t, f.N);

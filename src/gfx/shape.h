@@ -13,6 +13,11 @@
 
 namespace gfx {
 
+// Whether a palette index draws: index 0 and indices past the end draw nothing.
+inline bool InPalette(const std::vector<int64_t>& palette, int index) {
+  return index > 0 && static_cast<size_t>(index) < palette.size();
+}
+
 // Something drawn after a mesh, in the mesh's palette.
 class Drawable {
  public:

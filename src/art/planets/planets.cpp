@@ -111,10 +111,6 @@ void regions(gfx::Shape& p, double detail, int values) {
   }
 }
 
-bool inPalette(const std::vector<int64_t>& palette, int index) {
-  return index > 0 && static_cast<size_t>(index) < palette.size();
-}
-
 }  // namespace
 
 std::unique_ptr<gfx::Shape> anySphere(RNG& rng, int depth) {
@@ -245,16 +241,16 @@ void nCircle(int64_t c, const gfx::Point& p, const gfx::Point& norm, double r, i
 
 void Deco::Draw(const std::vector<int64_t>& palette) {
   for (const Ring& ring : rings)
-    if (inPalette(palette, ring.color))
+    if (gfx::InPalette(palette, ring.color))
       nCircle(palette[static_cast<size_t>(ring.color)], {0, 0, 0}, {0, 1, 0}, ring.radius, ring.detail, 0);
   if (!atmos.empty()) {
     gfx::Point eye = gfx::Normal();
     for (const Ring& ring : atmos)
-      if (inPalette(palette, ring.color))
+      if (gfx::InPalette(palette, ring.color))
         nCircle(palette[static_cast<size_t>(ring.color)], {0, 0, 0}, eye, ring.radius, ring.detail, 0);
   }
   for (const Thing& t : greeble) {
-    if (!t.face->Visible || !inPalette(palette, t.color)) continue;
+    if (!t.face->Visible || !gfx::InPalette(palette, t.color)) continue;
     int64_t c = palette[static_cast<size_t>(t.color)];
     const gfx::Point& centre = t.face->Center;
     if (t.dot) gfx::ZLine3D(c, centre, centre, t.face->N);

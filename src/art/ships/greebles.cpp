@@ -110,7 +110,7 @@ void cellsGreeble2(const Cells& cells, GreebleDeco& deco, int detail, const Rand
 
 void GreebleDeco::Draw(const std::vector<int64_t>& palette) {
   for (const Greeble& g : items) {
-    if (!g.face->Visible || g.color <= 0 || static_cast<size_t>(g.color) >= palette.size()) continue;
+    if (!g.face->Visible || !gfx::InPalette(palette, g.color)) continue;
     gfx::ZLine3D(palette[static_cast<size_t>(g.color)], g.a, g.b, g.faceN);
   }
 }
