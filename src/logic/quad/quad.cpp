@@ -9,15 +9,6 @@ using gfx::rect::Rect;
 
 namespace {
 
-bool inBox(const Rect& b, const Item* it) {
-  return it->X >= b.X && it->X < b.X + b.W && it->Y >= b.Y && it->Y < b.Y + b.H;
-}
-
-// Overlap with positive area; touching edges do not count.
-bool overlaps(const Rect& a, const Rect& b) {
-  return b.X < a.X + a.W && a.X < b.X + b.W && b.Y < a.Y + a.H && a.Y < b.Y + b.H;
-}
-
 // Whether the half-open box q holds every point of the closed box r.
 bool covers(const Rect& q, const Rect& r) {
   return q.X <= r.X && r.X + r.W < q.X + q.W && q.Y <= r.Y && r.Y + r.H < q.Y + q.H;
@@ -56,11 +47,11 @@ void Quad::split() {
 void Quad::collect(const Rect& box, std::vector<Item*>& out) const {
   if (leaf_) {
     for (Item* it : items_)
-      if (inBox(box, it)) out.push_back(it);
+      if (box.CollidePoint(gfx::rect::Point(it->X, it->Y))) out.push_back(it);
     return;
   }
   for (const auto& k : kids_)
-    if (overlaps(k->rect_, box)) k->collect(box, out);
+    if (k->rect_.CollideRect(box)) k->collect(box, out);
 }
 
 void Quad::all(std::vector<Item*>& out) const {
