@@ -60,7 +60,6 @@ void Lorrik::Loop(platform::clock::Duration /*t*/) {
 }
 
 void Lorrik::Paint() {
-  mt::Call([] { glBlendEquation(GL_MAX); });
   {
     std::lock_guard<std::mutex> lock(mu);
     rendererCpy.instructions.clear();
@@ -68,6 +67,7 @@ void Lorrik::Paint() {
                                     renderer.instructions.end());
   }
   mt::Call([] {
+    glBlendEquation(GL_MAX);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   });

@@ -25,7 +25,7 @@ struct Renderer {
   // Hidden-line pass, glow quads and one draw call into the frame buffer.
   void draw(dorvat::Gfx& gfx);
   // Makes the GPU batch the first time; false while it cannot draw.
-  bool resetZbuf(dorvat::Gfx& gfx);
+  bool resetZbuf();
 };
 
 // The engine's file opener, the one Init gives to New.

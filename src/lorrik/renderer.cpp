@@ -22,7 +22,7 @@ bool lineTexture(dorvat::Gfx& gfx, Sprite& sprite, unsigned& texture) {
 
 }  // namespace
 
-bool Renderer::resetZbuf(dorvat::Gfx& /*gfx*/) {
+bool Renderer::resetZbuf() {
   if (!hwzbuf) {
     hwzbuf = std::make_unique<ZGfx>();
     platform::errors::Error err;
@@ -34,7 +34,7 @@ bool Renderer::resetZbuf(dorvat::Gfx& /*gfx*/) {
 
 void Renderer::draw(dorvat::Gfx& gfx) {
   dorvat::Rect view = gfx.View;
-  bool ready = resetZbuf(gfx);
+  bool ready = resetZbuf();
   ZGfx& z = *hwzbuf;
   z.View = view;
   Sprite base;
