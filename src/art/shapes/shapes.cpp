@@ -22,10 +22,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-int intMin(int a, int b) { return a < b ? a : b; }
-int intMax(int a, int b) { return a > b ? a : b; }
-
-int clampDepth(int depth) { return intMin(16, intMax(1, depth)); }
+int clampDepth(int depth) { return std::clamp(depth, 1, 16); }
 
 // The twenty triangles of a regular icosahedron, counter-clockwise from outside.
 const std::vector<std::array<Point, 3>>& icosData() {
