@@ -18,14 +18,6 @@ using models::ItemP;
 
 namespace {
 
-struct Setup {
-  const models::Game& game;
-  const Item& actor;
-  Item from;  // where distances from the actor are measured
-  std::vector<ItemP> own;    // own satellites, in Items order
-  std::vector<ItemP> known;  // visited locations, in Items order
-};
-
 // The first item of the list with the least distance to `to` that passes.
 template <typename Pred>
 ItemP nearest(const std::vector<ItemP>& list, const Item& to, Pred pass) {
@@ -84,14 +76,16 @@ void CalcHints(models::Game& game) {
   }
   const Item& actor = *actorP;
   int64_t start = actor.IsFlying ? actor.PathAt() : actor.AtLocation;
-  Setup s{game, actor, {}, {}, {}};
+  Item from;                 // where distances from the actor are measured
+  std::vector<ItemP> own;    // own satellites, in Items order
+  std::vector<ItemP> known;  // visited locations, in Items order
   // Without a start location, measure from the actor itself.
   if (auto st = game.Get(start)) {
-    s.from.X = st->X;
-    s.from.Y = st->Y;
+    from.X = st->X;
+    from.Y = st->Y;
   } else {
-    s.from.X = actor.X;
-    s.from.Y = actor.Y;
+    from.X = actor.X;
+    from.Y = actor.Y;
   }
 
   models::IntMap holdings = calc::Inventory(game, actor);
@@ -103,11 +97,11 @@ void CalcHints(models::Game& game) {
       room = std::max(room, it->HoldSize);
     if (it->IsSatellite && it->OwnerN == actor.N) {
       auto loc = game.Get(it->AtLocation);
-      if (loc && loc->TeamN == actor.TeamN) s.own.push_back(it);
+      if (loc && loc->TeamN == actor.TeamN) own.push_back(it);
     }
     if (it->IsLocation) {
       auto v = actor.Visited.find(n);
-      if (v != actor.Visited.end() && v->second) s.known.push_back(it);
+      if (v != actor.Visited.end() && v->second) known.push_back(it);
     }
   }
 
@@ -123,18 +117,18 @@ void CalcHints(models::Game& game) {
 
   // 2. Carried goods an own satellite takes.
   for (const auto& [good, count] : holdings) {
-    auto sat = nearest(s.own, s.from, [&](const Item& it) { return models::Get(it.Imports, good) > 0; });
+    auto sat = nearest(own, from, [&](const Item& it) { return models::Get(it.Imports, good) > 0; });
     if (!sat) continue;
     covered.insert(good);
     out.push_back(hint(2, true, sat->AtLocation, actor.N, sat->N, good, "deliver", "to"));
   }
 
   // 3. Goods an own satellite is running short of.
-  for (const auto& sat : s.own) {
+  for (const auto& sat : own) {
     for (const auto& [good, v] : sat->Imports) {
       if (models::Get(sat->Inventory, good) > util::NegSat(models::Get(sat->Production, good))) continue;
       if (models::Get(holdings, good) >= 1) continue;
-      auto star = nearest(s.known, *sat, [&](const Item& it) { return models::Get(it.Exports, good) > 0; });
+      auto star = nearest(known, *sat, [&](const Item& it) { return models::Get(it.Exports, good) > 0; });
       if (!star) continue;
       out.push_back(hint(3, room > 0, star->N, star->N, sat->N, good, "buy", "from"));
     }
@@ -143,7 +137,7 @@ void CalcHints(models::Game& game) {
   // 4. Carried goods nobody of ours takes: sell at the nearest buyer.
   for (const auto& [good, count] : holdings) {
     if (covered.count(good)) continue;
-    auto star = nearest(s.known, s.from, [&](const Item& it) { return models::Get(it.Imports, good) > 0; });
+    auto star = nearest(known, from, [&](const Item& it) { return models::Get(it.Imports, good) > 0; });
     if (!star) continue;
     covered.insert(good);
     auto h = hint(4, true, star->N, actor.N, star->N, good, "sell", "to");
@@ -152,11 +146,11 @@ void CalcHints(models::Game& game) {
   }
 
   // 5. Satellite products to load and take to a buyer.
-  for (const auto& sat : s.own) {
+  for (const auto& sat : own) {
     for (const auto& [good, v] : sat->Exports) {
       int64_t stock = models::Get(sat->Inventory, good);
       if (stock == 0) continue;
-      auto star = nearest(s.known, *sat, [&](const Item& it) { return models::Get(it.Imports, good) > 0; });
+      auto star = nearest(known, *sat, [&](const Item& it) { return models::Get(it.Imports, good) > 0; });
       if (!star) continue;
       auto h = hint(5, room > 0, sat->AtLocation, sat->N, star->N, good, "load", "from");
       h->Getter = util::NumberFormat(stock) + " " + good;
