@@ -165,7 +165,7 @@ class Lexer {
       return;
     }
     for (const std::string& op : tables().ops[c]) {
-      if (startsWith(op)) {
+      if (s_.substr(i_).starts_with(op)) {
         i_ += op.size();
         emit(op, op, start);
         semi_ = op == ")" || op == "]" || op == "}" || op == "++" || op == "--";
@@ -181,13 +181,6 @@ class Lexer {
     emit(text, text, start);
     semi_ = false;
     afterImport_ = false;
-  }
-
-  bool startsWith(const std::string& op) const {
-    if (s_.size() - i_ < op.size()) return false;
-    for (size_t k = 0; k < op.size(); k++)
-      if (s_[i_ + k] != op[k]) return false;
-    return true;
   }
 
   void literal(const char* sym, size_t start) {
