@@ -11,20 +11,13 @@ namespace errors = platform::errors;
 
 namespace {
 
-std::string shaderLog(GLuint s) {
+// A shader's or a program's info log, without its trailing NULs and newlines.
+template <typename GetIv, typename GetLog>
+std::string infoLog(GLuint id, GetIv getiv, GetLog getLog) {
   GLint n = 0;
-  glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
+  getiv(id, GL_INFO_LOG_LENGTH, &n);
   std::string log(n > 0 ? size_t(n) : 0, '\0');
-  if (n > 0) glGetShaderInfoLog(s, n, nullptr, log.data());
-  while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
-  return log;
-}
-
-std::string programLog(GLuint p) {
-  GLint n = 0;
-  glGetProgramiv(p, GL_INFO_LOG_LENGTH, &n);
-  std::string log(n > 0 ? size_t(n) : 0, '\0');
-  if (n > 0) glGetProgramInfoLog(p, n, nullptr, log.data());
+  if (n > 0) getLog(id, n, nullptr, log.data());
   while (!log.empty() && (log.back() == '\0' || log.back() == '\n')) log.pop_back();
   return log;
 }
@@ -38,7 +31,7 @@ errors::Error compile(GLenum kind, const std::string& src, GLuint& out) {
   glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
   if (ok == GL_TRUE) return {};
   auto err = errors::New(std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                         " shader: " + shaderLog(out));
+                         " shader: " + infoLog(out, glGetShaderiv, glGetShaderInfoLog));
   glDeleteShader(out);
   out = 0;
   return err;
@@ -75,7 +68,7 @@ errors::Error Shader::Build(const std::string& vertex, const std::string& fragme
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    auto err = errors::New("link: " + programLog(p));
+    auto err = errors::New("link: " + infoLog(p, glGetProgramiv, glGetProgramInfoLog));
     glDeleteProgram(p);
     return err;
   }
