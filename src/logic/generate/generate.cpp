@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/data.h"
+#include "logic/hints/hints.h"
 #include "logic/quad/quad.h"
 #include "logic/swarm/swarm.h"
 #include "platform/clock.h"
@@ -41,8 +42,6 @@ std::vector<Item*> raw(const std::vector<ItemP>& list) {
   for (const auto& it : list) out.push_back(it.get());
   return out;
 }
-
-double dist(const Item& a, const Item& b) { return std::hypot(b.X - a.X, b.Y - a.Y); }
 
 // Prints one progress line: the milliseconds since the one before.
 void progress(int k, int64_t& last) {
@@ -224,7 +223,7 @@ void _network_items(models::Game& game, double soft, double hard) {
     auto cands = tree->FilterNear(a->X, a->Y, 10, 6);
     cands.erase(std::remove(cands.begin(), cands.end(), a), cands.end());
     for (Item* b : cands) {
-      double d = dist(*a, *b);
+      double d = hints::items_dist(*a, *b);
       if (d > hard) continue;
       bool blocked = false;
       if (d <= soft) {
@@ -236,7 +235,7 @@ void _network_items(models::Game& game, double soft, double hard) {
           }
       } else {
         for (Item* c : cands)
-          if (c != b && dist(*c, *a) < d && dist(*c, *b) < d) {
+          if (c != b && hints::items_dist(*c, *a) < d && hints::items_dist(*c, *b) < d) {
             blocked = true;
             break;
           }
