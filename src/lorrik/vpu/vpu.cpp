@@ -176,20 +176,18 @@ void quadStore::build(int32_t node, size_t from, size_t to) {
     leafBlock* out = Items.data() + at;
     const uint32_t* in = Scratch.data() + from;
     const quadKey* keys = Keys.data();
+    auto put = [](leafBlock* o, size_t j, const quadKey& k) {
+      o->Z[j] = k.zMax, o->X0[j] = k.X0, o->X1[j] = k.X1, o->Y0[j] = k.Y0, o->Y1[j] = k.Y1;
+      o->Face[j] = k.FaceN, o->Tri[j] = k.Tri;
+    };
     size_t i = 0;
     for (; i + 4 <= kept; i += 4, out++) {
-      for (size_t j = 0; j < 4; j++) {
-        const quadKey& k = keys[in[i + j]];
-        out->Z[j] = k.zMax, out->X0[j] = k.X0, out->X1[j] = k.X1, out->Y0[j] = k.Y0, out->Y1[j] = k.Y1;
-        out->Face[j] = k.FaceN, out->Tri[j] = k.Tri;
-      }
+      for (size_t j = 0; j < 4; j++) put(out, j, keys[in[i + j]]);
     }
     if (i < kept) {
       for (size_t j = 0; j < 4; j++, i++) {
         if (i < kept) {
-          const quadKey& k = keys[in[i]];
-          out->Z[j] = k.zMax, out->X0[j] = k.X0, out->X1[j] = k.X1, out->Y0[j] = k.Y0, out->Y1[j] = k.Y1;
-          out->Face[j] = k.FaceN, out->Tri[j] = k.Tri;
+          put(out, j, keys[in[i]]);
         } else {
           out->Z[j] = -std::numeric_limits<float>::infinity();
           out->X0[j] = out->X1[j] = out->Y0[j] = out->Y1[j] = 0;
