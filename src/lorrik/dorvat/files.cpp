@@ -31,9 +31,9 @@ std::string_view sysFile(const std::string& name) {
 }
 
 std::unique_ptr<std::istream> sysOpen(const std::string& name) {
-  auto it = sys().find(name);
-  if (it == sys().end()) return nullptr;
-  return std::make_unique<std::istringstream>(std::string(it->second), std::ios::binary);
+  const std::string_view file = sysFile(name);
+  if (file.data() == nullptr) return nullptr;
+  return std::make_unique<std::istringstream>(std::string(file), std::ios::binary);
 }
 
 std::unique_ptr<std::istream> fsOpen(const std::string& name, std::string& err) {
