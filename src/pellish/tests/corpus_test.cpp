@@ -26,6 +26,14 @@
 namespace pellish {
 namespace {
 
+// A file must parse within a second; the sanitizers slow everything several
+// times over, and the tests run side by side, so they get more.
+#ifdef PELLISH_ASAN
+constexpr double kSecondsPerFile = 5.0;
+#else
+constexpr double kSecondsPerFile = 1.0;
+#endif
+
 namespace fs = std::filesystem;
 
 const char* const kCorpus = "/usr/share/go-1.19/src";
@@ -83,7 +91,7 @@ TEST(Corpus, StandardLibrary) {
       reasons[m]++;
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(secs, 1.0) << files[i];
+    EXPECT_LT(secs, kSecondsPerFile) << files[i];
   }
   // The commonest failures: where the grammar could grow next.
   std::vector<std::pair<int, std::string>> top;
