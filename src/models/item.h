@@ -108,6 +108,8 @@ struct Item {
 
   // Path[PathN], or 0 when PathN lies outside the path.
   int64_t PathAt() const;
+  // Visited holds n as true.
+  bool HasVisited(int64_t n) const;
 };
 
 using ItemP = std::shared_ptr<Item>;

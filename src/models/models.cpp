@@ -19,6 +19,11 @@ int64_t Item::PathAt() const {
   return Path[size_t(PathN)];
 }
 
+bool Item::HasVisited(int64_t n) const {
+  auto v = Visited.find(n);
+  return v != Visited.end() && v->second;
+}
+
 ItemP Game::Get(int64_t n) const {
   auto it = Items.find(n);
   return it == Items.end() ? nullptr : it->second;

@@ -26,11 +26,7 @@ int64_t teamOf(const models::Game& game, int64_t n) {
   return it ? it->TeamN : 0;
 }
 
-bool visited(const Item* actor, int64_t n) {
-  if (!actor) return false;
-  auto v = actor->Visited.find(n);
-  return v != actor->Visited.end() && v->second;
-}
+bool visited(const Item* actor, int64_t n) { return actor && actor->HasVisited(n); }
 
 // Some route of loc leads to a location the actor has visited.
 bool bordersKnown(const Item& loc, const Item* actor) {

@@ -99,10 +99,7 @@ void CalcHints(models::Game& game) {
       auto loc = game.Get(it->AtLocation);
       if (loc && loc->TeamN == actor.TeamN) own.push_back(it);
     }
-    if (it->IsLocation) {
-      auto v = actor.Visited.find(n);
-      if (v != actor.Visited.end() && v->second) known.push_back(it);
-    }
+    if (it->IsLocation && actor.HasVisited(n)) known.push_back(it);
   }
 
   // 1. Quests ready to hand in at a place.

@@ -66,10 +66,7 @@ std::vector<ItemP> GetAllQuests(const models::Game& game, const Item& actor) {
     if (it->AtLocation != 0) {
       // A quest offered at a place nothing names is listed as offered anywhere.
       auto at = game.Get(it->AtLocation);
-      if (at && at->IsLocation) {
-        auto v = actor.Visited.find(at->N);
-        if (v == actor.Visited.end() || !v->second) continue;
-      }
+      if (at && at->IsLocation && !actor.HasVisited(at->N)) continue;
     }
     out.push_back(it);
   }
