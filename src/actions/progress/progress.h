@@ -1,0 +1,30 @@
+#pragma once
+// A labelled progress bar along the bottom of the screen.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "models/game.h"
+#include "util/callbacks.h"
+
+namespace actions::progress {
+
+class ProgressAction : public models::Action {
+ public:
+  ProgressAction(models::Game* game, int64_t actorN, std::string text, util::Fn callback);
+  models::About About() override;
+  void Draw(double t) override;
+  void Lerp(double t) override;
+  void Zoom() override;
+
+ private:
+  int64_t actorN_;
+  models::Game* game_;
+  std::string text_;
+  util::Fn callback_;
+};
+
+std::shared_ptr<ProgressAction> NewAction(models::Game* g, int64_t actorN, std::string text,
+                                          util::Fn callback);
+
+}  // namespace actions::progress

@@ -1,0 +1,64 @@
+#pragma once
+// The cell grid of the order screens, the quest screens and the battle report.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gfx/rect/rect.h"
+#include "ui/menu/menu.h"
+#include "util/callbacks.h"
+
+namespace ui::grid {
+
+// One cell.
+struct Choice {
+  std::string Name;
+  int64_t X = 0, Y = 0;  // column and row from 1, row 1 on top; 0: the layout places it
+  int64_t W = 0, H = 0;  // 0 means 1
+  std::string Text;
+  std::string Tip;
+  std::string Badge;
+  int64_t Color = 0;
+  bool Blink = false;
+  bool Checked = false;
+  std::string Header, Body, Footer;
+  bool Disabled = false;
+  double Size = 0;
+  int64_t Align = 0;  // 1 right, -1 left, 0 centred
+  util::Fn Callback;
+  util::RectFn Draw;
+  bool Label = false;
+  int64_t TopEdge = 0, LeftEdge = 0, BottomEdge = 0, RightEdge = 0;
+  bool hover = false;
+  gfx::rect::Rect rect{};
+};
+
+class Grid {
+ public:
+  double t = 0;
+  std::vector<Choice> items;
+  gfx::rect::Rect rect{};
+  int64_t cols = 0, rows = 0;
+  int64_t hover = -1;  // index into items of the hovered enabled cell, or -1
+  std::string title;
+  std::optional<Choice> back;
+  ui::menu::MenuP menu;
+
+  // Copies contents from a freshly built list into the cells by Name.
+  void Sync(const std::vector<Choice>& fresh);
+  void Draw(const gfx::rect::Rect& view);
+  void Loop(double t);
+  // Builds the back bar.
+  void rebuild();
+  // The placed cell of that name, or null.
+  const Choice* Find(std::string_view name) const;
+};
+using GridP = std::shared_ptr<Grid>;
+
+GridP New(std::vector<Choice> items, std::optional<gfx::rect::Rect> view, int64_t cols,
+          int64_t rows, std::string title, std::optional<Choice> back);
+
+}  // namespace ui::grid
