@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "gfx/colors/colors.h"
 #include "util/tsv/tsv.h"
@@ -244,7 +245,17 @@ Extent Size(std::string_view fancyText, double size) {
   return {static_cast<double>(widest) * size / 6, static_cast<double>(6 * lines - 2) * size / 6};
 }
 
+namespace {
+DrawHook& drawHook() {
+  static DrawHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetDrawHook(DrawHook hook) { drawHook() = std::move(hook); }
+
 void Draw(std::string_view fancyText, Options params) {
+  if (const DrawHook& hook = drawHook()) hook(fancyText, params, Top());
   static Parsed p;
   double size = params.Size == 0 ? 8 : params.Size;
   Push();

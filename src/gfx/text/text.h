@@ -4,6 +4,7 @@
 // ("{!f00}"), a return to the caller's colour ("{/}") and good icons
 // ("{bananas}"), which take one character cell.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,11 @@ struct Extent {
 
 // Draws the marked-up text; the current transform is the same afterwards.
 void Draw(std::string_view fancyText, Options params);
+// Test seam: when set, every Draw first reports its text, options and the
+// current transform it draws under. Empty by default; an empty hook turns it off.
+using DrawHook = std::function<void(std::string_view text, const Options& params, const matrix::Matrix& top)>;
+void SetDrawHook(DrawHook hook);
+
 // Width and height of the text as Draw lays it out at that size (0 means 8).
 Extent Size(std::string_view fancyText, double size);
 

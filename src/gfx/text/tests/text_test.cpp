@@ -283,3 +283,35 @@ TEST_F(TextDraw, IconsFitTheirCell) {
   EXPECT_EQ(colorsOf(draw("{bananas}", {})), (std::set<uint32_t>{0xffee66}));
   EXPECT_TRUE(draw("{Bananas}", {}).empty());
 }
+
+TEST_F(TextDraw, HookSeesEachDrawUnderItsTransform) {
+  struct Seen {
+    std::string text;
+    text::Options o;
+    gfx::matrix::Matrix top;
+  };
+  std::vector<Seen> seen;
+  text::SetDrawHook([&](std::string_view s, const text::Options& o, const gfx::matrix::Matrix& top) {
+    seen.push_back({std::string(s), o, top});
+  });
+  gfx::Translate(5, 6, 0);
+  auto top = gfx::Top();
+  auto drawn = draw("ab", {1, 2, 12, -1, 1, 0x123456, 0.5});
+  gfx::Push();
+  gfx::Scale(2);
+  draw("", {});
+  gfx::Pop();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].text, "ab");
+  EXPECT_EQ(seen[0].o.X, 1);
+  EXPECT_EQ(seen[0].o.Size, 12);
+  EXPECT_EQ(seen[0].o.Align, -1);
+  EXPECT_EQ(seen[0].o.Color, 0x123456);
+  EXPECT_EQ(seen[0].top, top);
+  EXPECT_NE(seen[1].top, top);
+  // The text is still drawn, and an empty hook stops the reports.
+  EXPECT_FALSE(drawn.empty());
+  text::SetDrawHook(nullptr);
+  draw("c", {});
+  EXPECT_EQ(seen.size(), 2u);
+}
