@@ -42,8 +42,9 @@ std::unique_ptr<std::istream> fsOpen(const std::string& name, std::string& err) 
     err = "open " + name + ": " + (errno == ENOENT ? "file does not exist" : std::strerror(errno));
     return nullptr;
   }
-  if (S_ISDIR(st.st_mode)) {
-    err = "open " + name + ": is a directory";
+  // A device or FIFO could block the start or never end: only regular files.
+  if (!S_ISREG(st.st_mode)) {
+    err = "open " + name + ": " + (S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file");
     return nullptr;
   }
   auto f = std::make_unique<std::ifstream>(name, std::ios::binary);

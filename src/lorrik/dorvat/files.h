@@ -13,7 +13,7 @@ std::string_view sysFile(const std::string& name);
 // Opens a built-in file; null when the set has no such name.
 std::unique_ptr<std::istream> sysOpen(const std::string& name);
 // Opens a file of the file system for reading; null with `err` set when it
-// cannot. Directories do not count as files.
+// cannot. Only regular files count (symbolic links followed).
 std::unique_ptr<std::istream> fsOpen(const std::string& name, std::string& err);
 // The engine's opener: the built-in set first, then the file system (whose
 // error `err` gets when neither has the name).

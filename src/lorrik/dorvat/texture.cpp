@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
-#include <iterator>
 
 #include "lorrik/dorvat/files.h"
 #include "lorrik/dorvat/glo.h"
@@ -57,6 +56,21 @@ unsigned uploadTexture(const Image& img, int opts) {
   return tex;
 }
 
+errors::Error readImageFile(std::istream& s, std::string& data) {
+  data.clear();
+  char head[16];
+  s.read(head, sizeof head);
+  data.assign(head, static_cast<size_t>(s.gcount()));
+  if (sniffFormat(data) == ImageFormat::Unknown) return errors::New("unknown image format");
+  char buf[1 << 16];
+  while (s && data.size() <= kMaxImageFile) {
+    s.read(buf, sizeof buf);
+    data.append(buf, static_cast<size_t>(s.gcount()));
+  }
+  if (data.size() > kMaxImageFile) return errors::New("file larger than 4 MiB");
+  return {};
+}
+
 errors::Error LoadTexture(Gfx& g, const std::string& name, int opts, std::shared_ptr<Img>& out,
                           const Uploader& upload) {
   out = nullptr;
@@ -69,9 +83,11 @@ errors::Error LoadTexture(Gfx& g, const std::string& name, int opts, std::shared
     g.images[name] = nullptr;
     return errors::Wrap(f.Err, "error opening: " + name);
   }
-  const std::string data{std::istreambuf_iterator<char>(*f.Stream), std::istreambuf_iterator<char>()};
+  std::string data;
+  errors::Error err = readImageFile(*f.Stream, data);
   Image img;
-  if (auto err = decodeImage(data, img)) {
+  if (!err) err = decodeImage(data, img);
+  if (err) {
     g.images[name] = nullptr;
     return errors::Wrap(err, "error decoding: " + f.Name);
   }

@@ -7,6 +7,7 @@
 //
 // For the renderer: loadImg(gfx, "lines", 66) once per frame (loop thread)
 // gives the glow texture, or null after printing why it is missing.
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -44,6 +45,13 @@ struct Opened {
 };
 // The first candidate that the window's opener (Gfx::Open) opens.
 Opened open(const Gfx& g, const std::string& base, const std::vector<std::string>& exts);
+
+// The most bytes an image file may have: far above any real line texture,
+// and low enough that a hostile file costs little.
+inline constexpr size_t kMaxImageFile = 4u << 20;
+// Reads an image file into `data`: stops at once when its first bytes are
+// not an image signature, and fails beyond kMaxImageFile.
+platform::errors::Error readImageFile(std::istream& s, std::string& data);
 
 // Makes the GL texture from premultiplied pixels and returns its name. Runs
 // on the main thread with the context current; restores the previous binding.

@@ -1,6 +1,8 @@
 #include "lorrik/dorvat/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,6 +40,34 @@ TEST(Files, BuiltInSetComesBeforeTheFileSystem) {
     EXPECT_FALSE(err.empty()) << missing;
   }
   std::filesystem::current_path(home);
+  std::filesystem::remove_all(dir);
+}
+
+// A device or FIFO named like a texture must neither block the start nor be
+// read for ever.
+TEST(Files, OnlyRegularFilesOpen) {
+  char tmpl[] = "/tmp/korvane-files-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::filesystem::path dir = tmpl;
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  // Held open for writing, so that opening it to read would not block.
+  int writer = ::open((dir / "fifo").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  std::ofstream(dir / "real") << "x";
+  std::filesystem::create_symlink(dir / "real", dir / "link");
+
+  for (const char* name : {"zero", "fifo"}) {
+    std::string err;
+    const std::string path = (dir / name).string();
+    EXPECT_FALSE(fsOpen(path, err)) << name;
+    EXPECT_EQ(err, "open " + path + ": not a regular file");
+  }
+  std::string err;
+  auto s = fsOpen((dir / "link").string(), err);
+  ASSERT_TRUE(s) << err;
+  EXPECT_EQ(readAll(*s), "x");
+  ::close(writer);
   std::filesystem::remove_all(dir);
 }
 

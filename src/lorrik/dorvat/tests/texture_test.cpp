@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -120,6 +121,61 @@ TEST(Texture, CacheKeepsTexturesAndFailures) {
   EXPECT_FALSE(loadImg(*g, "missing", 66));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "failed to load image: error opening: missing: file does not exist\n");
+}
+
+// `size` bytes that begin with `head` and go on with zeros, counting how
+// many were read: a large file without the memory of one.
+class ZeroFile : public std::istream {
+ public:
+  ZeroFile(std::string head, size_t size, size_t& given) : std::istream(nullptr), buf_(std::move(head), size, given) {
+    rdbuf(&buf_);
+  }
+
+ private:
+  struct Buf : std::streambuf {
+    Buf(std::string head, size_t size, size_t& given) : head(std::move(head)), size(size), given(given) {}
+    int_type underflow() override {
+      if (given >= size) return traits_type::eof();
+      size_t n = std::min(sizeof chunk, size - given);
+      for (size_t i = 0; i < n; i++) chunk[i] = given + i < head.size() ? head[given + i] : '\0';
+      given += n;
+      setg(chunk, chunk, chunk + n);
+      return traits_type::to_int_type(chunk[0]);
+    }
+    std::string head;
+    size_t size;
+    size_t& given;
+    char chunk[4096];
+  } buf_;
+};
+
+TEST(Texture, ReadsOnlyTheSignatureAndABoundedFile) {
+  const std::string png("\x89PNG\r\n\x1a\n", 8);
+  struct Case {
+    const char* name;
+    std::string head;
+    size_t size;
+    const char* text;
+    size_t mostRead;
+  } cases[] = {
+      {"png of 300 MB", png, 300u << 20, "error decoding: f: file larger than 4 MiB", kMaxImageFile + (1 << 17)},
+      {"zeros of 300 MB", "", 300u << 20, "error decoding: f: unknown image format", 4096},
+      {"png of 4 MiB + 1", png, kMaxImageFile + 1, "error decoding: f: file larger than 4 MiB", kMaxImageFile + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = NewGfx(8, 8, "t");
+    size_t given = 0;
+    g->Open = [&](const std::string&, std::string&) -> std::unique_ptr<std::istream> {
+      return std::make_unique<ZeroFile>(c.head, c.size, given);
+    };
+    FakeGL gl;
+    std::shared_ptr<Img> img;
+    auto err = LoadTexture(*g, "f", 0, img, gl.uploader());
+    EXPECT_EQ(err.Text(), c.text);
+    EXPECT_LE(given, c.mostRead);
+    EXPECT_TRUE(gl.uploads.empty());
+  }
 }
 
 TEST(Texture, UploadsPremultipliedPixelsWithOptions) {
