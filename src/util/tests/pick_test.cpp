@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "platform/random.h"
 
@@ -60,3 +61,15 @@ TEST(PickWeightedKey, NoPositiveSumGivesMinusOne) {
 }
 
 }  // namespace
+
+TEST(PickWeightedKey, TextKeysDrawLikeNumberKeys) {
+  // The same draw walks text keys in their order; no positive sum gives "".
+  std::map<std::string, int64_t> w{{"fight", 5}, {"love", 5}, {"party", 5}};
+  platform::random::Seed(7);
+  int64_t r = platform::random::Intn(15);
+  platform::random::Seed(7);
+  const char* want = r < 5 ? "fight" : r < 10 ? "love" : "party";
+  EXPECT_EQ(util::PickWeightedKey(w), want);
+  EXPECT_EQ(util::PickWeightedKey(std::map<std::string, int64_t>{}), "");
+  EXPECT_EQ(util::PickWeightedKey(std::map<std::string, int64_t>{{"a", 0}, {"b", -3}}), "");
+}
