@@ -1,0 +1,117 @@
+#include "ui/menu/menu.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "gfx/colors/colors.h"
+#include "gfx/gfx.h"
+#include "gfx/text/text.h"
+#include "ui/dev/dev.h"
+
+namespace ui::menu {
+
+namespace {
+
+constexpr int64_t kGrey = 0x555555;
+constexpr double kSize = 12;
+constexpr double kGap = 8;
+constexpr double kBaseline = -120;
+
+// " " + text + " ", in a buffer kept across frames so a steady bar allocates nothing.
+std::string_view padded(const std::string& text) {
+  static std::string buf;
+  buf.assign(1, ' ');
+  buf += text;
+  buf += ' ';
+  return buf;
+}
+
+// The body above the bar, wider than the view square, where a Default choice counts as hovered.
+bool inBody(double x, double y) { return x >= -256 && x <= 256 && y >= -100 && y <= 128; }
+
+// Runs a copy: the callback may free the menu that holds it.
+void fire(const util::Fn& cb, const char* what, const std::string& text) {
+  if (!cb) {
+    std::fprintf(stderr, "%s %s\n", what, text.c_str());
+    return;
+  }
+  util::Fn run = cb;
+  run();
+}
+
+}  // namespace
+
+int64_t& fastBackHint() {
+  static int64_t n = 0;
+  return n;
+}
+
+MenuP New(std::vector<Choice> items) {
+  auto m = std::make_shared<Menu>();
+  m->items = std::move(items);
+  for (Choice& c : m->items) {
+    // A new button is hovered only once it has been drawn.
+    c.rect = {};
+    c.hover = false;
+    if (c.Color == 0) c.Color = kGrey;
+  }
+  return m;
+}
+
+void Menu::Draw(const gfx::rect::Rect&) {
+  double total = 0;
+  for (const Choice& c : items) total += gfx::text::Size(padded(c.Text), kSize).W;
+  if (!items.empty()) total += kGap * static_cast<double>(items.size() - 1);
+
+  double x = -total / 2;
+  for (Choice& c : items) {
+    gfx::text::Extent e = gfx::text::Size(padded(c.Text), kSize);
+    double factor = c.hover ? 1 : 0;
+    if (c.Blink) factor = (std::sin(4 * std::numbers::pi * t) + 1) / 2;
+    if (c.Disabled) factor = 0;
+    int64_t col = gfx::colors::Mix(c.Color, 0xFFFFFF, factor);
+    if (c.Disabled) col = gfx::colors::MulV(col, 0.5);
+
+    gfx::text::Draw(padded(c.Text), {.X = x, .Y = kBaseline, .Size = kSize, .Align = 1, .Valign = 1, .Color = col});
+    if (c.hover && !c.Disabled) gfx::Line(col, x + 5.5, -123, x + e.W - 5.5, -123);
+    c.rect = {x - 4, -128, e.W + 8, 28};
+
+    gfx::text::Options above{.X = c.rect.CenterX(), .Y = kBaseline + e.H + 3, .Size = 6, .Align = 0, .Valign = 1};
+    if (c.Disabled && c.hover) {
+      above.Color = c.Color;
+      gfx::text::Draw(c.Tip, above);
+    }
+    if (fastBackHint() < 3 && c.Tip.empty() && c.Back && c.hover) {
+      above.Color = kGrey;
+      gfx::text::Draw("right-click", above);
+    }
+    x += e.W + kGap;
+  }
+}
+
+bool Menu::Loop(double dt) {
+  t += dt;
+
+  if (dev::BTNP(dev::B) || dev::BTNP(dev::ESCAPE)) {
+    for (const Choice& c : items) {
+      if (!c.Back) continue;
+      fastBackHint()++;
+      fire(c.Callback, "focus", c.Text);
+      return true;
+    }
+  }
+
+  bool click = dev::BTNP(dev::A);
+  gfx::rect::Rect p = gfx::rect::Point(dev::MX, dev::MY);
+  for (Choice& c : items) {
+    c.hover = c.rect.CollidePoint(p) || (c.Default && inBody(dev::MX, dev::MY));
+    if (!c.Disabled && c.hover && click) {
+      fire(c.Callback, "hover", c.Text);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace ui::menu

@@ -1,0 +1,318 @@
+#include "ui/menu/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gfx/tests/engine_fixture.h"
+#include "ui/dev/dev.h"
+
+namespace {
+
+namespace dev = ui::dev;
+using ui::menu::Choice;
+using ui::menu::MenuP;
+
+class MenuTest : public gfx::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    dev::btn().clear();
+    dev::btnc().clear();
+    dev::btnp().clear();
+    dev::MX = dev::MY = 0;
+    ui::menu::fastBackHint() = 0;
+  }
+  void TearDown() override {
+    dev::btnp().clear();
+    EngineTest::TearDown();
+  }
+
+  static void point(double x, double y) { dev::Event({lorrik::kMotion, 0, x, y, 0}); }
+  static void click() { dev::Event({lorrik::kDown, 0, 0, 0, lorrik::kMouseLeft}); }
+  static void rightClick() { dev::Event({lorrik::kDown, 0, 0, 0, lorrik::kMouseRight}); }
+  static void pad(int64_t device, int64_t button) { dev::Event({lorrik::kJoyDown, device, 0, 0, button}); }
+  // One tick as a screen runs it: Loop, then Draw, then the end of the input tick.
+  static bool tick(const MenuP& m) {
+    bool fired = m->Loop(1.0 / 60);
+    lorrik::ClearInstructions();
+    m->Draw({});
+    dev::Tick();
+    return fired;
+  }
+  // Lines queued above the bar's labels: only a tip or the back hint draws there.
+  static int linesAboveLabels() {
+    int n = 0;
+    for (const auto& i : ins())
+      if (i.P1.Y > -110 && i.P1.Y < -100) n++;
+    return n;
+  }
+};
+
+Choice mk(const char* text) {
+  Choice c;
+  c.Text = text;
+  return c;
+}
+
+// A choice whose callback counts into *n.
+Choice counting(const char* text, int* n) {
+  Choice c = mk(text);
+  c.Callback = [n] { ++*n; };
+  return c;
+}
+
+TEST_F(MenuTest, LayoutIsCentredAndRectsCoverTheBar) {
+  auto m = ui::menu::New({mk("map")});
+  EXPECT_EQ(m->items[0].Color, 0x555555);
+  EXPECT_EQ(m->items[0].rect.W, 0);  // no rect until drawn
+  m->Draw({});
+  const auto& r = m->items[0].rect;
+  EXPECT_DOUBLE_EQ(r.X, -18);  // the label starts at -14
+  EXPECT_DOUBLE_EQ(r.Right(), 18);
+  EXPECT_DOUBLE_EQ(r.Y, -128);
+  EXPECT_DOUBLE_EQ(r.Top(), -100);
+  for (const auto& i : ins()) {
+    EXPECT_GE(i.P1.X, -14);
+    EXPECT_LE(i.P2.X, 14);
+  }
+
+  // Two buttons: " map " (28) and " ab " (22) with 8 between, 58 wide in all.
+  auto two = ui::menu::New({mk("map"), mk("ab")});
+  two->Draw({});
+  EXPECT_DOUBLE_EQ(two->items[0].rect.X, -29 - 4);
+  EXPECT_DOUBLE_EQ(two->items[1].rect.X, -29 + 28 + 8 - 4);
+  EXPECT_DOUBLE_EQ(two->items[1].rect.W, 22 + 8);
+}
+
+TEST_F(MenuTest, BackFiresFromEveryDeviceAndClickFiresUnderThePointer) {
+  struct Case {
+    const char* name;
+    void (*input)();
+    int back, ok;
+  } cases[] = {
+      {"right mouse", [] { rightClick(); }, 1, 0},
+      {"key set 0 back", [] { pad(0, lorrik::kButtonBack); }, 1, 0},
+      {"key set 1 back", [] { pad(1, lorrik::kButtonBack); }, 1, 0},
+      {"pad 2 back", [] { pad(2, lorrik::kButtonBack); }, 1, 0},
+      {"pad 3 escape", [] { pad(3, lorrik::kButtonEscape); }, 1, 0},
+      {"key set 0 escape", [] { pad(0, lorrik::kButtonEscape); }, 1, 0},
+      {"left mouse", [] { click(); }, 0, 1},
+      {"key set 1 confirm", [] { pad(1, lorrik::kButtonConfirm); }, 0, 1},
+      {"pad 3 confirm", [] { pad(3, lorrik::kButtonConfirm); }, 0, 1},
+      {"pad 2 up", [] { pad(2, lorrik::kButtonUp); }, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int back = 0, ok = 0;
+    Choice b = counting("back", &back);
+    b.Back = true;
+    auto m = ui::menu::New({counting("ok", &ok), b});
+    m->Draw({});
+    point(m->items[0].rect.CenterX(), -110);
+    c.input();
+    EXPECT_EQ(m->Loop(0), c.back + c.ok > 0) << c.name;
+    EXPECT_EQ(back, c.back) << c.name;
+    EXPECT_EQ(ok, c.ok) << c.name;
+    dev::btnp().clear();
+  }
+  EXPECT_EQ(ui::menu::fastBackHint(), 6);
+}
+
+TEST_F(MenuTest, DefaultFiresOverTheBodyOnly) {
+  struct Case {
+    double x, y;
+    bool disabled;
+    int fired;
+  } cases[] = {
+      {0, 50, false, 1},     // empty space in the body
+      {-250, -100, false, 1},  // the body is wider than the view square
+      {0, 127, false, 1},
+      {0, -110, false, 1},   // its own rect
+      {100, -110, false, 0},  // the bar outside its rect
+      {0, 50, true, 0},
+      {0, -110, true, 0},
+  };
+  for (const auto& c : cases) {
+    int n = 0;
+    Choice d = counting("fly", &n);
+    d.Default = true;
+    d.Disabled = c.disabled;
+    auto m = ui::menu::New({d});
+    m->Draw({});
+    point(c.x, c.y);
+    click();
+    m->Loop(0);
+    EXPECT_EQ(n, c.fired) << c.x << "," << c.y << " disabled " << c.disabled;
+    dev::btnp().clear();
+  }
+}
+
+TEST_F(MenuTest, NewDefaultFiresAtOnceButANewPlainButtonWaitsForItsDraw) {
+  int plain = 0, def = 0;
+  auto m = ui::menu::New({counting("map", &plain)});
+  point(0, -110);
+  click();
+  EXPECT_FALSE(m->Loop(0));
+  EXPECT_EQ(plain, 0);
+  m->Draw({});
+  EXPECT_TRUE(m->Loop(0));
+  EXPECT_EQ(plain, 1);
+
+  Choice d = counting("fly", &def);
+  d.Default = true;
+  point(0, 0);
+  EXPECT_TRUE(ui::menu::New({d})->Loop(0));
+  EXPECT_EQ(def, 1);
+}
+
+TEST_F(MenuTest, EarlierHoveredChoiceWins) {
+  // Choices "a", "b", "c"; a default counts as hovered anywhere in the body.
+  struct Case {
+    const char* defaults;  // which of a, b, c are Default
+    int pointAt;           // index of the button under the pointer, or -1 for the body
+    const char* fired;
+  } cases[] = {
+      {"ab", -1, "a"},
+      {"bc", -1, "b"},
+      {"c", -1, "c"},
+      {"c", 0, "a"},  // a default is not hovered over another button in the bar
+      {"a", 1, "b"},
+      {"a", 0, "a"},
+  };
+  for (const auto& c : cases) {
+    std::string fired;
+    std::vector<Choice> items;
+    for (const char* name : {"a", "b", "c"}) {
+      Choice ch = mk(name);
+      ch.Default = std::string(c.defaults).find(name) != std::string::npos;
+      ch.Callback = [&fired, name] { fired += name; };
+      items.push_back(ch);
+    }
+    auto m = ui::menu::New(items);
+    m->Draw({});
+    if (c.pointAt < 0) point(10, 40);
+    else point(m->items[c.pointAt].rect.CenterX(), -110);
+    click();
+    EXPECT_TRUE(m->Loop(0));
+    EXPECT_EQ(fired, c.fired) << c.defaults << " at " << c.pointAt;
+    dev::btnp().clear();
+  }
+}
+
+TEST_F(MenuTest, DisabledBackFiresOnItsShortcutButNotOnAClick) {
+  int n = 0;
+  Choice b = counting("back", &n);
+  b.Back = true;
+  b.Disabled = true;
+  b.Tip = "not now";
+  auto m = ui::menu::New({b});
+  m->Draw({});
+  point(0, -110);
+  click();
+  EXPECT_FALSE(tick(m));
+  EXPECT_EQ(n, 0);
+  EXPECT_GT(linesAboveLabels(), 0);  // the tip shows instead
+  rightClick();
+  EXPECT_TRUE(tick(m));
+  EXPECT_EQ(n, 1);
+}
+
+TEST_F(MenuTest, RightClickHintGoesAfterThreeShortcutsAndNeverWithATip) {
+  int n = 0;
+  Choice b = counting("back", &n);
+  b.Back = true;
+  auto m = ui::menu::New({b});
+  m->Draw({});
+  point(0, -110);
+  for (int used = 0; used < 4; used++) {
+    tick(m);
+    EXPECT_EQ(linesAboveLabels() > 0, used < 3) << used << " shortcuts";
+    pad(0, lorrik::kButtonBack);
+    tick(m);
+  }
+  EXPECT_EQ(n, 4);
+
+  ui::menu::fastBackHint() = 0;
+  b.Tip = "tip";  // an enabled button with a tip shows neither
+  auto tipped = ui::menu::New({b});
+  tipped->Draw({});
+  tick(tipped);
+  EXPECT_EQ(linesAboveLabels(), 0);
+}
+
+TEST_F(MenuTest, ColoursOfHoverBlinkAndDisabled) {
+  struct Case {
+    const char* name;
+    bool hovered, blink, disabled;
+    double t;
+    uint32_t label;
+    bool underline;
+  } cases[] = {
+      {"plain", false, false, false, 0, 0x555555, false},
+      {"hovered", true, false, false, 0, 0xffffff, true},
+      {"blink peak", false, true, false, 0.125, 0xffffff, false},
+      {"blink trough, hovered", true, true, false, 0.375, 0x555555, true},
+      {"disabled hovered", true, false, true, 0, 0x222222, false},
+  };
+  for (const auto& c : cases) {
+    Choice ch = mk("x");
+    ch.Blink = c.blink;
+    ch.Disabled = c.disabled;
+    auto m = ui::menu::New({ch});
+    m->Draw({});
+    point(c.hovered ? 0 : 200, -110);
+    m->Loop(c.t);
+    lorrik::ClearInstructions();
+    m->Draw({});
+    ASSERT_FALSE(ins().empty()) << c.name;
+    EXPECT_EQ(ins()[0].Color, c.label) << c.name;
+    bool underline = false;
+    for (const auto& i : ins()) underline = underline || (i.P1.Y == -123 && i.P2.Y == -123);
+    EXPECT_EQ(underline, c.underline) << c.name;
+  }
+}
+
+TEST_F(MenuTest, CallbackMayFreeItsMenu) {
+  // The screen owning the menu goes away inside the callback (a back Goto does this).
+  struct Holder {
+    MenuP menu;
+  };
+  for (bool back : {false, true}) {
+    auto h = std::make_shared<Holder>();
+    int n = 0;
+    Choice c;
+    c.Text = "back";
+    c.Back = back;
+    c.Callback = [&h, &n] {
+      h->menu.reset();
+      n++;
+    };
+    h->menu = ui::menu::New({c});
+    h->menu->Draw({});
+    point(0, -110);
+    if (back) rightClick(); else click();
+    MenuP* m = &h->menu;
+    EXPECT_TRUE((*m)->Loop(0));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(h->menu, nullptr);
+    dev::btnp().clear();
+  }
+}
+
+TEST_F(MenuTest, ChoiceWithoutCallbackPrintsItsDebugLine) {
+  Choice b = mk("gone");
+  b.Back = true;
+  auto m = ui::menu::New({b, mk("idle")});
+  m->Draw({});
+  ::testing::internal::CaptureStderr();
+  rightClick();
+  EXPECT_TRUE(m->Loop(0));
+  dev::btnp().clear();
+  point(m->items[1].rect.CenterX(), -110);
+  click();
+  EXPECT_TRUE(m->Loop(0));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "focus gone\nhover idle\n");
+}
+
+}  // namespace
