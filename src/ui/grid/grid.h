@@ -58,7 +58,17 @@ class Grid {
 };
 using GridP = std::shared_ptr<Grid>;
 
+// Places the cells and builds the back bar. Fewer than one column or row
+// throws std::logic_error. A missing view is the body rectangle.
 GridP New(std::vector<Choice> items, std::optional<gfx::rect::Rect> view, int64_t cols,
           int64_t rows, std::string title, std::optional<Choice> back);
+
+// The rectangle of cell c in a view of cols by rows cells: 8-unit gaps and
+// side margins, none at the top and bottom.
+gfx::rect::Rect calcRect(const gfx::rect::Rect& view, int64_t cols, int64_t rows, const Choice& c);
+// Gives every cell without a position the first free place, fixed cells
+// first; cells that find no room are dropped.
+std::vector<Choice> Layout(std::vector<Choice> items, int64_t minX, int64_t minY, int64_t cols,
+                           int64_t rows);
 
 }  // namespace ui::grid
