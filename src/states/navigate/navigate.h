@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/rect/rect.h"
@@ -97,6 +98,9 @@ class ZoomState : public models::State, public std::enable_shared_from_this<Zoom
   // The camera's scale at the current time: exactly prev at the start and
   // next at the end, so the renderer can tell the map scale apart.
   double scale() const;
+  // The point at the centre of the view: the origin of the map and the
+  // focus star of the star screen, moving linearly between them.
+  std::pair<double, double> center() const;
 
   models::Game* game;
   int64_t focus;

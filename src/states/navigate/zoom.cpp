@@ -25,6 +25,15 @@ double ZoomState::scale() const {
   return 1 / (p / next + (1 - p) / prev);
 }
 
+std::pair<double, double> ZoomState::center() const {
+  auto star = game->Get(focus);
+  if (!star) return {0, 0};
+  double p = duration > 0 ? std::min(t / duration, 1.0) : 1.0;
+  // Zooming in heads for the star, zooming out leaves it for the origin.
+  double k = prev != 1 ? p : 1 - p;
+  return {k * star->X, k * star->Y};
+}
+
 void ZoomState::Loop(double dt) {
   auto keep = weak_from_this().lock();
   t += dt;
@@ -32,16 +41,12 @@ void ZoomState::Loop(double dt) {
 }
 
 void ZoomState::Draw(const gfx::rect::Rect&) {
-  double p = duration > 0 ? std::min(t / duration, 1.0) : 1.0;
   double s = scale();
+  auto [cx, cy] = center();
   gfx::Push();
   game->Scale = s;
   gfx::Scale(s);
-  if (auto star = game->Get(focus)) {
-    // Zooming in heads for the star, zooming out leaves it for the origin.
-    double k = prev != 1 ? p : 1 - p;
-    gfx::Translate(-k * star->X, -k * star->Y, 0);
-  }
+  gfx::Translate(-cx, -cy, 0);
   draw::ItemsDraw(*game, game->Items, false);
   draw::Hints(*game, focus, false);
   gfx::Pop();
