@@ -23,9 +23,11 @@ Token* Parser::nudSelf(Token* t) { return t; }
 
 Token* Parser::nudNil(Token*) { return nullptr; }
 
-Token* Parser::nullNud(Token* t) { fail("null nud: %v", {t->Symbol}); }
+// Both name a token already consumed, so they fail at it, not at the
+// current one.
+Token* Parser::nullNud(Token* t) { failAt(t, "null nud: %v", {t->Symbol}); }
 
-Token* Parser::nullLed(Token* t, Token*) { fail("null led: %v", {t->Symbol}); }
+Token* Parser::nullLed(Token* t, Token*) { failAt(t, "null led: %v", {t->Symbol}); }
 
 Token* Parser::ledInfix(Token* t, Token* left) {
   Token* right = doExpression(getSymbol(t).Lbp);

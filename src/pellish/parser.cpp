@@ -115,7 +115,11 @@ std::vector<Token*> Parser::File() {
 }
 
 void Parser::fail(std::string_view msg, std::initializer_list<std::string_view> args) const {
-  panicf(tok_->Pos, msg, args);
+  failAt(tok_, msg, args);
+}
+
+void Parser::failAt(const Token* t, std::string_view msg, std::initializer_list<std::string_view> args) {
+  panicf(t->Pos, msg, args);
 }
 
 // Reading stays at the final "(eof)".
@@ -145,7 +149,7 @@ Token* Parser::Advance(std::string_view sym) {
 const symbol& Parser::getSymbol(const Token* t) const {
   const SymbolTable& table = Symbols();
   auto it = table.find(t->Symbol);
-  if (it == table.end()) fail("unknown symbol %v", {t->Symbol});
+  if (it == table.end()) failAt(t, "unknown symbol %v", {t->Symbol});
   return it->second;
 }
 
@@ -174,7 +178,7 @@ Token* Parser::doExpression(int rbp) {
   Token* left = (this->*getSymbol(t).Nud)(t);
   if (left == nullptr) {
     if (emptyOk) return nullptr;
-    fail("null nud: %v", {t->Symbol});
+    failAt(t, "null nud: %v", {t->Symbol});
   }
   for (;;) {
     const symbol& s = getSymbol(tok_);

@@ -89,7 +89,9 @@ class Parser {
   const symbol& getSymbol(const Token* t) const;
   bool at(std::string_view sym) const { return tok_->Symbol == sym; }
   bool masked(const std::string& sym) const;
+  // Fails at the current token; failAt names another.
   [[noreturn]] void fail(std::string_view msg, std::initializer_list<std::string_view> args = {}) const;
+  [[noreturn]] static void failAt(const Token* t, std::string_view msg, std::initializer_list<std::string_view> args);
 
   Token* symAtPos(const Pos& pos, const std::string& symbol);
   Token* blankAtPos(const Pos& pos);

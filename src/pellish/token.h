@@ -21,7 +21,7 @@ struct Pos {
 };
 
 // The one failure of the front end: a syntax error, with the position of the
-// token the parser stood on kept beside the message.
+// token at fault kept beside the message.
 class Error : public std::runtime_error {
  public:
   Error(const std::string& msg, Pos pos) : std::runtime_error(msg), pos_(std::move(pos)) {}

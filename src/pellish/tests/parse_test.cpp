@@ -357,15 +357,28 @@ TEST(Errors, Messages) {
     EXPECT_EQ(failure(c.src), c.want) << "source: " << std::string(c.src).substr(0, 60);
 }
 
-TEST(Errors, CarryTheCurrentPosition) {
-  try {
-    Parser p(lex::Lex("x := 1\ny := make x"));
-    p.File();
-    FAIL() << "parsed";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "advance got (name) want (");
-    EXPECT_EQ(e.Position().Line, 2);
-    EXPECT_EQ(e.Position().Column, 11);
+// A failure sits at the token its message names: the current one for
+// "advance", the one just consumed for the null handlers and an unknown
+// symbol met as an operand.
+TEST(Errors, PositionOfTheNamedToken) {
+  const std::vector<std::pair<const char*, const char*>> cases{
+      {"x := 1\ny := make x", "advance got (name) want ( at 2:11"},
+      {"package p\nvar y = @\n\nfunc g() {}", "unknown symbol @ at 2:9"},
+      {"func f() { x = a ! b }", "null led: ! at 1:18"},
+      {"x := else\n\ny", "null nud: else at 1:6"},
+      {"x := ;\n\ny", "null nud: ; at 1:6"},
+      {"x := a @\n\ny", "unknown symbol @ at 1:8"},
+  };
+  for (const auto& [src, want] : cases) {
+    std::string got = "parsed";
+    try {
+      Parser p(lex::Lex(src));
+      p.File();
+    } catch (const Error& e) {
+      got = std::string(e.what()) + " at " + std::to_string(e.Position().Line) + ":" +
+            std::to_string(e.Position().Column);
+    }
+    EXPECT_EQ(got, want) << "source: " << src;
   }
 }
 
