@@ -11,10 +11,25 @@ namespace pellish::lex {
 
 namespace {
 
+// The language's keywords and operators. Each is lexed as its own token
+// whether the symbol table has it or not, so that the parser, not the lexer,
+// rejects the ones the grammar leaves out.
+constexpr std::string_view kKeywords[] = {
+    "break",   "case",  "chan",   "const",  "continue", "default", "defer", "else", "fallthrough",
+    "for",     "func",  "go",     "goto",   "if",       "import",  "interface",   "map",
+    "package", "range", "return", "select", "struct",   "switch",  "type",  "var"};
+constexpr std::string_view kOperators[] = {
+    "+",  "-",  "*",  "/",  "%",  "&",  "|",   "^",   "<<",  ">>",  "&^",
+    "+=", "-=", "*=", "/=", "%=", "&=", "|=",  "^=",  "<<=", ">>=", "&^=",
+    "&&", "||", "<-", "++", "--", "==", "<",   ">",   "=",   "!",   "~",
+    "!=", "<=", ">=", ":=", "...", "(", ")",   "[",   "]",   "{",   "}",
+    ",",  ";",  ".",  ":"};
+
 struct Tables {
-  // Operators of the symbol table by first character, longest first.
+  // Operators of the language and the symbol table by first character,
+  // longest first.
   std::array<std::vector<std::string>, 256> ops;
-  // Words of the symbol table; every other word is a name.
+  // Keywords, and the words of the symbol table; every other word is a name.
   std::unordered_set<std::string_view> words;
 };
 
@@ -24,15 +39,16 @@ bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
 const Tables& tables() {
   static const Tables t = [] {
     Tables t;
+    std::unordered_set<std::string_view> ops(std::begin(kOperators), std::end(kOperators));
+    t.words.insert(std::begin(kKeywords), std::end(kKeywords));
     for (const auto& [key, sym] : Symbols()) {
-      unsigned char c = key[0];
-      if (letter(c)) {
+      if (letter(key[0])) {
         t.words.insert(key);
-        continue;
+      } else if (!(key.size() > 2 && key.front() == '(' && key.back() == ')')) {  // not a token kind
+        ops.insert(key);
       }
-      if (key.size() > 2 && key.front() == '(' && key.back() == ')') continue;  // token kinds
-      t.ops[c].push_back(key);
     }
+    for (std::string_view op : ops) t.ops[static_cast<unsigned char>(op[0])].emplace_back(op);
     for (auto& list : t.ops)
       std::sort(list.begin(), list.end(),
                 [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
@@ -44,15 +60,59 @@ const Tables& tables() {
 bool identStart(unsigned char c) { return letter(c) || c == '_' || c >= 0x80; }
 bool identPart(unsigned char c) { return identStart(c) || digit(c); }
 
-// Words that end a line without ending the statement: the language's
-// keywords, less the four that end a statement.
-bool keywordNoSemi(std::string_view w) {
-  static constexpr std::string_view words[] = {
-      "case",   "chan",      "const", "default", "defer", "else",   "for",    "func",   "go",   "goto", "if",
-      "import", "interface", "map",   "package", "range", "select", "struct", "switch", "type", "var"};
-  for (std::string_view k : words)
-    if (k == w) return true;
-  return false;
+// Whether a line that ends with word w ends its statement: it does after a
+// name and after four of the keywords.
+bool endsStatement(std::string_view w) {
+  if (w == "break" || w == "continue" || w == "fallthrough" || w == "return") return true;
+  return std::find(std::begin(kKeywords), std::end(kKeywords), w) == std::end(kKeywords);
+}
+
+constexpr std::string_view kBOM = "\xEF\xBB\xBF";
+
+// The first byte that no source may hold, from offset from on: a NUL, a
+// byte order mark or the start of a malformed UTF-8 sequence. Sets why.
+size_t firstBadByte(std::string_view s, size_t from, const char** why) {
+  for (size_t i = from; i < s.size();) {
+    unsigned char c = s[i];
+    if (c == 0) {
+      *why = "NUL byte";
+      return i;
+    }
+    if (c < 0x80) {
+      i++;
+      continue;
+    }
+    // The length of the sequence and the range of its second byte, which
+    // rules out overlong forms, surrogates and code points past U+10FFFF.
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    }
+    bool ok = n != 0 && i + n <= s.size();
+    for (size_t k = 1; ok && k < n; k++) {
+      unsigned char b = s[i + k];
+      ok = k == 1 ? b >= lo && b <= hi : b >= 0x80 && b <= 0xBF;
+    }
+    if (!ok) {
+      *why = "invalid UTF-8";
+      return i;
+    }
+    if (s.substr(i, 3) == kBOM) {
+      *why = "byte order mark past the start";
+      return i;
+    }
+    i += n;
+  }
+  return std::string_view::npos;
 }
 
 class Lexer {
@@ -64,8 +124,14 @@ class Lexer {
   }
 
   std::vector<Token> Run() {
-    if (s_.substr(0, 3) == "\xEF\xBB\xBF") i_ = 3;
+    if (s_.starts_with(kBOM)) i_ = kBOM.size();
+    // Lexing stops short of the first bad byte, and reaching it is the
+    // error, so that whichever fault comes first in the source is the one
+    // reported.
+    bad_ = firstBadByte(s_, i_, &badWhy_);
+    if (bad_ != std::string_view::npos) s_ = s_.substr(0, bad_);
     while (i_ < s_.size()) step();
+    failOnBadByte();
     if (semi_) emit(";", ";", i_);
     emit("(eof)", "(eof)", i_);
     return std::move(out_);
@@ -87,6 +153,10 @@ class Lexer {
     t.Pos = std::move(p);
     t.Symbol.assign(sym);
     t.Text.assign(text);
+  }
+
+  void failOnBadByte() const {
+    if (bad_ != std::string_view::npos) panicf(pos(bad_), badWhy_, {});
   }
 
   void newline(size_t at) {
@@ -132,7 +202,7 @@ class Lexer {
       std::string_view w = s_.substr(start, i_ - start);
       bool keyword = tables().words.count(w) != 0;
       emit(keyword ? w : std::string_view("(name)"), w, start);
-      semi_ = !keywordNoSemi(w);
+      semi_ = endsStatement(w);
       afterImport_ = w == "import";
       return;
     }
@@ -144,7 +214,8 @@ class Lexer {
       i_++;
       while (i_ < s_.size() && s_[i_] != char(c) && s_[i_] != '\n')
         i_ += s_[i_] == '\\' && i_ + 1 < s_.size() && s_[i_ + 1] != '\n' ? 2 : 1;
-      if (i_ < s_.size() && s_[i_] == char(c)) i_++;
+      if (i_ >= s_.size() || s_[i_] != char(c)) unterminated(c == '\'' ? "rune" : "string", pos(start));
+      i_++;
       literal(c == '\'' ? "(char)" : "(string)", start);
       return;
     }
@@ -158,7 +229,8 @@ class Lexer {
         }
         i_++;
       }
-      if (i_ < s_.size()) i_++;
+      if (i_ >= s_.size()) unterminated("raw string", at);
+      i_++;
       emitAt(std::move(at), "(string)", s_.substr(start, i_ - start));
       semi_ = true;
       afterImport_ = false;
@@ -181,6 +253,13 @@ class Lexer {
     emit(text, text, start);
     semi_ = false;
     afterImport_ = false;
+  }
+
+  // A literal at `at` that its line or the source ends inside; a bad byte
+  // that cut the source short is the real fault.
+  [[noreturn]] void unterminated(const std::string& kind, const Pos& at) {
+    if (i_ >= s_.size()) failOnBadByte();
+    panicf(at, "unterminated " + kind + " literal", {});
   }
 
   void literal(const char* sym, size_t start) {
@@ -224,6 +303,8 @@ class Lexer {
   bool semi_ = false;
   bool afterImport_ = false;
   bool inImport_ = false;
+  size_t bad_ = std::string_view::npos;
+  const char* badWhy_ = "";
 };
 
 }  // namespace

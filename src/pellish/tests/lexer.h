@@ -10,10 +10,12 @@
 
 namespace pellish::lex {
 
-// Never fails: a character it does not know becomes a token of its own
-// symbol, which the parser then reports as an unknown symbol. Ends statements
-// at line ends as the language does (not inside a grouped import) and ends
-// the list with one "(eof)".
+// Throws an Error at the fault for an unterminated string or rune literal,
+// invalid UTF-8, a byte order mark past the start or a NUL byte. Any other
+// character it does not know becomes a token of its own symbol, which the
+// parser then reports as an unknown symbol. Ends statements at line ends as
+// the language does (not inside a grouped import) and ends the list with one
+// "(eof)".
 std::vector<Token> Lex(std::string_view src, const std::string& file = "");
 
 }  // namespace pellish::lex

@@ -327,6 +327,13 @@ TEST(Errors, Messages) {
       {"a ! b", "null led: !"},
       {"~x", "unknown symbol ~"},
       {"a @ b", "unknown symbol @"},
+      // Keywords and operators the grammar leaves out.
+      {"func f() { defer g() }", "unknown symbol defer"},
+      {"goto L", "unknown symbol goto"},
+      {"select {}", "unknown symbol select"},
+      {"switch { case a: fallthrough }", "unknown symbol fallthrough"},
+      {"x = a &^ b", "unknown symbol &^"},
+      {"x &^= 1", "unknown symbol &^="},
       {"var x 5", "type: unexpected symbol: (int)"},
       {"type T [4]int", "type: unexpected symbol: ["},
       {"import \"a\\q\"", "error parsing string: invalid syntax"},

@@ -224,6 +224,57 @@ TEST(Lexer, Tokens) {
   for (auto& c : cases) EXPECT_EQ(kinds(c.src), c.want) << c.src;
 }
 
+// Every keyword and operator of the language is a token of its own, also
+// those the symbol table leaves out.
+TEST(Lexer, KeywordsAndOperators) {
+  auto symbols = [](const std::string& src) {
+    std::string out;
+    for (const Token& t : lex::Lex(src)) out += (out.empty() ? "" : " ") + t.Symbol;
+    return out;
+  };
+  EXPECT_EQ(symbols("defer goto select fallthrough chan go x"),
+            "defer goto select fallthrough chan go (name) ; (eof)");
+  EXPECT_EQ(symbols("a&^b &^= ~c <-d &&e"), "(name) &^ (name) &^= ~ (name) <- (name) && (name) ; (eof)");
+  // fallthrough ends its line's statement.
+  EXPECT_EQ(symbols("fallthrough\nx"), "fallthrough ; (name) ; (eof)");
+}
+
+// Faults of the source itself stop the lexer at the first one, with its
+// position.
+TEST(Lexer, Faults) {
+  using namespace std::literals;
+  const std::vector<std::pair<std::string_view, const char*>> cases{
+      {"var x = \"abc", "unterminated string literal at 1:9"},
+      {"x := \"a\\\"\n\"", "unterminated string literal at 1:6"},
+      {"x := 'a\ny", "unterminated rune literal at 1:6"},
+      {"x\ny := `abc\n", "unterminated raw string literal at 2:6"},
+      {"x := 1\n\xff\xfe", "invalid UTF-8 at 2:1"},
+      {"s := \"\xc3\"", "invalid UTF-8 at 1:7"},        // a sequence cut short
+      {"// \xc0\xaf", "invalid UTF-8 at 1:4"},          // overlong
+      {"x\xed\xa0\x80", "invalid UTF-8 at 1:2"},        // a surrogate
+      {"x\xf4\x90\x80\x80", "invalid UTF-8 at 1:2"},    // past U+10FFFF
+      {"x\n\xef\xbb\xbf", "byte order mark past the start at 2:1"},
+      {"x := `a\nb\0`"sv, "NUL byte at 2:2"},
+      {"x\0"sv, "NUL byte at 1:2"},
+      // The first fault in the source is the one reported.
+      {"x := \"abc\ny \xff", "unterminated string literal at 1:6"},
+      {"/* \xff */ \"abc", "invalid UTF-8 at 1:4"},
+      {"s := \"abc\xff\"", "invalid UTF-8 at 1:10"},
+      // Well formed.
+      {"\xef\xbb\xbfs := \"\xc3\xa9\xe2\x86\x92\xf0\x9d\x84\x9e\" + `\n` + 'x'", "lexed"},
+  };
+  for (const auto& [src, want] : cases) {
+    std::string got = "lexed";
+    try {
+      lex::Lex(src);
+    } catch (const Error& e) {
+      got = std::string(e.what()) + " at " + std::to_string(e.Position().Line) + ":" +
+            std::to_string(e.Position().Column);
+    }
+    EXPECT_EQ(got, want) << "source: " << src;
+  }
+}
+
 TEST(Lexer, PositionsAndTexts) {
   std::vector<Token> t = lex::Lex("a `x\ny` \"q\"\n  z", "f.go");
   ASSERT_EQ(t.size(), 7u);
