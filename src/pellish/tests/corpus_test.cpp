@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -36,24 +38,45 @@ constexpr double kSecondsPerFile = 1.0;
 
 namespace fs = std::filesystem;
 
-const char* const kCorpus = "/usr/share/go-1.19/src";
+// The package's own files under its src/ tree, as dpkg lists them: other
+// packages that add files to the same tree leave the corpus alone.
+const char* const kPackage = "golang-1.19-src";
+const char* const kCorpus = "/usr/share/go-1.19/src/";
 
 // How many files parse without error: raise these as the grammar grows;
 // lower them only when files that parsed should not have.
 #ifdef PELLISH_ASAN
-// Sanitized builds run every kStride-th file only.
-constexpr size_t kStride = 5;
-constexpr int kParsedAtLeast = 445;
+// Sanitized builds run about one file in kSampleOneIn.
+constexpr uint64_t kSampleOneIn = 5;
+constexpr int kParsedAtLeast = 431;
 #else
-constexpr size_t kStride = 1;
+constexpr uint64_t kSampleOneIn = 1;
 constexpr int kParsedAtLeast = 2097;
 #endif
 
-std::vector<fs::path> corpusFiles() {
-  std::vector<fs::path> files;
-  for (const auto& e : fs::recursive_directory_iterator(kCorpus)) {
-    if (e.is_regular_file() && e.path().extension() == ".go") files.push_back(e.path());
+// Chosen by a hash of the path, so that a file's place in the list, which
+// any other file added or removed shifts, does not decide it.
+bool sampled(const std::string& path) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : path) h = (h ^ c) * 1099511628211ull;
+  return h % kSampleOneIn == 0;
+}
+
+std::vector<std::string> corpusFiles() {
+  std::vector<std::string> files;
+  std::string cmd = std::string("dpkg -L ") + kPackage;
+  FILE* list = popen(cmd.c_str(), "r");
+  if (list == nullptr) return files;
+  char* line = nullptr;
+  size_t cap = 0;
+  for (ssize_t n; (n = getline(&line, &cap, list)) > 0;) {
+    std::string path(line, size_t(n));
+    if (path.back() == '\n') path.pop_back();
+    // The listing holds directories too, one of them named like a file.
+    if (path.starts_with(kCorpus) && path.ends_with(".go") && fs::is_regular_file(path)) files.push_back(path);
   }
+  free(line);
+  pclose(list);
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -69,30 +92,30 @@ bool knownMessage(const std::string& m) {
 }
 
 TEST(Corpus, StandardLibrary) {
-  ASSERT_TRUE(fs::is_directory(kCorpus))
-      << kCorpus << " is missing: scripts/deps.sh installs golang-1.19-src";
-  std::vector<fs::path> files = corpusFiles();
-  ASSERT_GT(files.size(), 1000u);
+  std::vector<std::string> files = corpusFiles();
+  ASSERT_GT(files.size(), 1000u) << kPackage << " lists too few files under " << kCorpus
+                                 << ": scripts/deps.sh installs it";
   int parsed = 0, failed = 0;
   std::map<std::string, int> reasons;
-  for (size_t i = 0; i < files.size(); i += kStride) {
-    std::ifstream in(files[i], std::ios::binary);
+  for (const std::string& file : files) {
+    if (!sampled(file)) continue;
+    std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     std::string src = ss.str();
     auto start = std::chrono::steady_clock::now();
     try {
-      Parser p(lex::Lex(src, files[i].string()));
+      Parser p(lex::Lex(src, file));
       p.File();
       parsed++;
     } catch (const Error& e) {
       failed++;
       std::string m = e.what();
-      EXPECT_TRUE(knownMessage(m)) << files[i] << ": " << m;
+      EXPECT_TRUE(knownMessage(m)) << file << ": " << m;
       reasons[m]++;
     }
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(secs, kSecondsPerFile) << files[i];
+    EXPECT_LT(secs, kSecondsPerFile) << file;
   }
   // The commonest failures: where the grammar could grow next.
   std::vector<std::pair<int, std::string>> top;
