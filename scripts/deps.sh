@@ -1,7 +1,8 @@
 # Sourced by the other scripts: installs the Debian packages the build, the
 # tests and the game need, only when one of them is missing.
 KORVANE_PACKAGES="cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-  libglfw3-dev libepoxy-dev libwebp-dev libstb-dev libgl1-mesa-dri
+  libglfw3-dev libepoxy-dev libwebp-dev libspng-dev libturbojpeg0-dev libgif-dev
+  libstb-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth golang-1.19-src"
 

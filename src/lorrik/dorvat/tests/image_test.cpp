@@ -1,8 +1,10 @@
 #include "lorrik/dorvat/image.h"
 
 #include <gtest/gtest.h>
+#include <gif_lib.h>
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -113,6 +115,91 @@ TEST(Image, RejectsWhatIsNotAnImage) {
       EXPECT_EQ(err.Text(), c.text) << c.name;
     }
   }
+}
+
+// SOI, then a Huffman table (AC, id 3) that declares 16 * 255 codes where at
+// most 256 fit: a decoder without that check writes past its table.
+std::string jpegWithOverfullHuffmanTable() {
+  std::string d = "\xff\xd8\xff\xc4";
+  const int len = 2 + 1 + 16 + 16 * 255;
+  d += static_cast<char>(len >> 8);
+  d += static_cast<char>(len & 0xff);
+  d += '\x13';
+  d.append(16, '\xff');
+  d.append(16 * 255, '\x01');
+  return d + "\xff\xd9";
+}
+
+// Written by giflib: a 3 by 3 screen with a 1 by 3 interlaced frame at
+// (1, 0) whose rows are green, red and transparent.
+std::string gifFrameOnTheScreen() {
+  std::string out;
+  int err = 0;
+  GifFileType* g = EGifOpen(&out, [](GifFileType* f, const GifByteType* b, int n) {
+    static_cast<std::string*>(f->UserData)->append(reinterpret_cast<const char*>(b), static_cast<size_t>(n));
+    return n;
+  }, &err);
+  const GifColorType colours[4] = {{0, 255, 0}, {9, 9, 9}, {255, 0, 0}, {0, 0, 255}};
+  ColorMapObject* map = GifMakeMapObject(4, colours);
+  EGifSetGifVersion(g, true);
+  EGifPutScreenDesc(g, 3, 3, 2, 0, map);
+  GraphicsControlBlock gcb{0, false, 0, 1};  // colour 1 transparent
+  GifByteType ext[4];
+  EGifGCBToExtension(&gcb, ext);
+  EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+  EGifPutImageDesc(g, 1, 0, 1, 3, true, nullptr);
+  for (GifPixelType row : {0, 1, 2}) EGifPutLine(g, &row, 1);  // rows 0, 2, 1: the interlaced order
+  EGifCloseFile(g, &err);
+  GifFreeMapObject(map);
+  return out;
+}
+
+// The IHDR chunk's check value.
+uint32_t crc32(std::string_view d) {
+  uint32_t c = 0xffffffffu;
+  for (unsigned char b : d) {
+    c ^= b;
+    for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+TEST(Image, FaultyAndHugeImagesFailCleanly) {
+  // The PNG header alone: a declared 16384 by 16384 would take 1 GiB.
+  std::string huge = png().substr(0, 33);
+  huge[16] = 0, huge[17] = 0, huge[18] = 0x40, huge[19] = 0;  // width 16384
+  huge[20] = 0, huge[21] = 0, huge[22] = 0x40, huge[23] = 0;  // height 16384
+  const uint32_t crc = crc32(std::string_view(huge).substr(12, 17));
+  for (int i = 0; i < 4; i++) huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  struct Case {
+    const char* name;
+    std::string data;
+    const char* text;
+  } cases[] = {
+      {"jpeg with an overfull Huffman table", jpegWithOverfullHuffmanTable(), "jpeg: Bogus Huffman table definition"},
+      {"png declaring 16384x16384", huge, "image 16384x16384 exceeds the pixel limit 16777216"},
+      {"gif without a table", gif().substr(0, 10) + std::string(1, '\0') + gif().substr(11, 2) + gif().substr(19),
+       "gif: no color table"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image img;
+    auto err = decodeImage(c.data, img);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err.Text(), c.text);
+    EXPECT_TRUE(img.Pix.empty());
+  }
+
+  Image img;
+  auto err = decodeImage(gifFrameOnTheScreen(), img);
+  ASSERT_FALSE(err) << err.Text();
+  ASSERT_EQ(img.W, 3);
+  ASSERT_EQ(img.H, 3);
+  std::vector<uint8_t> want(3 * 3 * 4, 0);  // transparent black where the frame is not
+  const uint8_t green[4] = {0, 255, 0, 255}, red[4] = {255, 0, 0, 255};
+  std::copy(green, green + 4, want.begin() + 4);       // (1, 0)
+  std::copy(red, red + 4, want.begin() + (3 + 1) * 4);  // (1, 1); (1, 2) transparent
+  EXPECT_EQ(img.Pix, want);
 }
 
 TEST(Image, PremultiplyTruncatesAndNoAlphaOptionClearsAlpha) {
