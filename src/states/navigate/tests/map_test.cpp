@@ -175,6 +175,19 @@ TEST_F(Map, FlyToSetsThePathAndQueuesTheFlight) {
   EXPECT_EQ(g->Actions.size(), 1u);
 }
 
+TEST_F(Map, ABodyClickFiresFlyTo) {
+  AddShip(*g, 1);
+  auto m = NewMap();
+  Rects({{a, 0, 0, 5}});
+  m->Loop(0);
+  MouseDown(lorrik::kMouseLeft);
+  Pad(0, ui::dev::B);  // the flight wins: no zoom after it
+  m->Loop(1.0 / 60);
+  EXPECT_EQ(g->State, m);
+  ASSERT_EQ(g->Actions.size(), 1u);
+  EXPECT_EQ(player->Path, (std::vector<int64_t>{1, a}));
+}
+
 TEST_F(Map, WheelUpBAndEscapeZoomBackToTheStar) {
   struct Case {
     const char* name;

@@ -223,6 +223,49 @@ TEST_F(StarMenu, WheelDownZoomsOutToANewMap) {
   EXPECT_TRUE(std::dynamic_pointer_cast<MapState>(z->nextState));
 }
 
+TEST_F(StarMenu, ABodyClickFiresTheDefault) {
+  MoveTo(OrdinaryStar(*g));
+  AddShip(*g, player->AtLocation);
+  auto s = Star(*g);
+  g->State = s;
+  Tick();
+  Motion(60, 40);  // over empty space
+  MouseDown(lorrik::kMouseLeft);
+  ::testing::internal::CaptureStderr();
+  Tick();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  if (g->State == s)
+    EXPECT_EQ(err, "hover trade\n");  // till the trade screen is built
+  else
+    EXPECT_TRUE(g->State);
+}
+
+// The bar fires before the wheel is read: an action queued or a screen
+// opened this tick must not be followed by the zoom.
+TEST_F(StarMenu, LoopStopsOnceTheMenuQueuedAnAction) {
+  player->Coins = 10;
+  auto s = Star(*g);
+  g->State = s;
+  Tick();
+  const auto* beg = Find(*s->menu, "beg");
+  ASSERT_TRUE(beg);
+  ASSERT_GT(beg->rect.W, 0);
+  Motion(beg->rect.CenterX(), beg->rect.CenterY());
+  MouseDown(lorrik::kMouseLeft);
+  Scroll(-1);
+  Tick();
+  EXPECT_EQ(g->State, s);
+  EXPECT_EQ(g->Actions.size(), 1u);
+
+  // The back shortcut zooms out through the bar, once.
+  Pad(2, ui::dev::B);
+  Scroll(-1);
+  Tick();
+  auto z = std::dynamic_pointer_cast<ZoomState>(g->State);
+  ASSERT_TRUE(z);
+  EXPECT_EQ(z->t, 0);
+}
+
 // A save naming no player or no star must still show a screen.
 TEST_F(StarMenu, MissingPlayerOrLocationNeverCrashes) {
   for (int64_t which : {0, 1, 2}) {
