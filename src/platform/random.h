@@ -3,6 +3,7 @@
 // start. Tests seed it for reproducible runs. Our own generator (xoshiro256**)
 // so that a seed gives the same numbers with every standard library.
 #include <cstdint>
+#include <vector>
 
 namespace platform::random {
 
@@ -17,5 +18,12 @@ int32_t Int31();
 int64_t Intn(int64_t n);
 // A float in [0, 1).
 double Float64();
+
+// Test hook: while a script is set, Intn (for n > 0) and Float64 serve the
+// given results in order instead of drawing, each clamped into its range, and
+// the last result of a list repeats once the list is used up. An empty list
+// leaves that function to the generator. Off unless set; ScriptOff ends it.
+void Script(std::vector<int64_t> intns, std::vector<double> floats);
+void ScriptOff();
 
 }  // namespace platform::random
