@@ -58,8 +58,24 @@ Simulation simulateBattle(models::Game& g, int64_t location) {
   }
   auto alive = [&](int64_t i) { return dmg[size_t(i)] < ships[size_t(i)]->Shield; };
 
+  // Per team, the weights of the living ships it may fire at, kept up to
+  // date shot by shot instead of rebuilt for every attacker.
+  std::map<int64_t, std::map<int64_t, int64_t>> targets;
+  for (const auto& [team, n] : teams) targets[team];
+  auto weigh = [&](int64_t j) {
+    const auto& s = *ships[size_t(j)];
+    for (auto& [team, w] : targets) {
+      if (team == s.TeamN) continue;
+      if (alive(j)) {
+        w[nums[size_t(j)]] = util::AddSat(s.Attack, dmg[size_t(j)]);
+      } else {
+        w.erase(nums[size_t(j)]);
+      }
+    }
+  };
+  for (int64_t j = 0; j < count; j++) weigh(j);
+
   std::vector<int64_t> order;
-  std::map<int64_t, int64_t> weights;
   std::vector<battleEvent> phaseEvents;
   int64_t shots = 0;
   while (teams.size() > 1 && shots < kMaxShots) {
@@ -80,19 +96,16 @@ Simulation simulateBattle(models::Game& g, int64_t location) {
     for (int64_t a : order) {
       if (!alive(a)) continue;  // destroyed earlier in this phase
       const auto& attacker = *ships[size_t(a)];
-      weights.clear();
-      for (int64_t j = 0; j < count; j++) {
-        if (j == a || ships[size_t(j)]->TeamN == attacker.TeamN || !alive(j)) continue;
-        weights[nums[size_t(j)]] = util::AddSat(ships[size_t(j)]->Attack, dmg[size_t(j)]);
-      }
+      const auto& weights = targets[attacker.TeamN];
       if (weights.empty()) continue;
       int64_t key = util::PickWeightedKey(weights);
       if (key < 0) continue;  // weights that sum to nothing: hold fire
-      int64_t d = index[key];
+      int64_t d = index.at(key);
       const auto& defender = *ships[size_t(d)];
 
       int64_t shot = attacker.Attack < 1 ? 1 : util::AddSat(1, platform::random::Intn(attacker.Attack));
       dmg[size_t(d)] = util::AddSat(dmg[size_t(d)], shot);
+      weigh(d);
       double a1 = 2 * std::numbers::pi * platform::random::Float64();
       double a2 = 2 * std::numbers::pi * platform::random::Float64();
 

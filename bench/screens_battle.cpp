@@ -1,0 +1,89 @@
+// Battles: the simulation with its reports at three sizes, and a whole frame
+// of a battle at a close-up star (tick, drawing, hidden-line pass).
+// Goals: 24 rivals against twelve ships under 0.15 ms, 48 a side under 1 ms,
+// a frame under 4 ms.
+#include <benchmark/benchmark.h>
+
+#include "actions/battle/battle.h"
+#include "actions/battle/tests/world.h"
+#include "draw/draw.h"
+#include "gfx/gfx.h"
+#include "logic/items/items.h"
+#include "lorrik/lorrik.h"
+#include "lorrik/vpu/vpu.h"
+#include "platform/random.h"
+
+namespace {
+
+using testworld::World;
+
+// The player's ships of the given classes against that many beasts.
+void muster(World& w, int64_t wars, int64_t cutters, int64_t beasts) {
+  for (int64_t i = 0; i < wars; i++) w.ship("warShip");
+  for (int64_t i = 0; i < cutters; i++) w.ship("cutter");
+  for (int64_t i = 0; i < beasts; i++) w.beast();
+}
+
+void simulate(benchmark::State& state, World& w) {
+  platform::random::Seed(1);
+  int64_t shots = 0;
+  for (auto _ : state) {
+    auto a = actions::battle::NewAction(w.g.get(), w.player, w.star);
+    shots = int64_t(static_cast<actions::battle::BattleAction&>(*a).BattleEvents.size());
+    benchmark::DoNotOptimize(a);
+  }
+  state.counters["shots"] = double(shots);
+}
+
+void BM_Battle24Rivals(benchmark::State& state) {
+  World w;
+  muster(w, 6, 6, 24);
+  simulate(state, w);
+}
+BENCHMARK(BM_Battle24Rivals);
+
+void BM_Battle48ASide(benchmark::State& state) {
+  World w;
+  muster(w, 12, 36, 48);
+  simulate(state, w);
+}
+BENCHMARK(BM_Battle48ASide);
+
+// Shields no shot gets through: the battle runs to its shot cap.
+void BM_BattleCapped(benchmark::State& state) {
+  World w;
+  w.ship("brig")->Shield = 1'000'000'000'000'000;
+  w.beast()->Shield = 1'000'000'000'000'000;
+  simulate(state, w);
+}
+BENCHMARK(BM_BattleCapped)->Unit(benchmark::kMillisecond);
+
+void BM_FrameBattle(benchmark::State& state) {
+  lorrik::SetSingle(lorrik::New(nullptr));
+  World w;
+  muster(w, 6, 6, 24);
+  platform::random::Seed(2);
+  auto a = actions::battle::NewAction(w.g.get(), w.player, w.star);
+  auto& b = static_cast<actions::battle::BattleAction&>(*a);
+  // Mid-way through the first phase: every first shot's laser is on screen.
+  double t = 0.5 / double(b.NumPhases);
+  lorrik::vpu::VPU vpu;
+  const lorrik::vpu::Rect view{-128, -128, 256, 256, 0};
+  size_t pieces = 0;
+  for (auto _ : state) {
+    lorrik::ClearInstructions();
+    gfx::Reset();
+    logic::items::Loop(*w.g, 1.0 / 60, true);
+    gfx::Push();
+    a->Zoom();
+    draw::ItemsDraw(*w.g, w.g->Items, false);
+    a->Draw(t);
+    gfx::Pop();
+    pieces = vpu.Process(view, lorrik::Instructions()).size();
+  }
+  state.counters["pieces"] = double(pieces);
+  lorrik::SetSingle(nullptr);
+}
+BENCHMARK(BM_FrameBattle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
