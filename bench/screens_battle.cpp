@@ -6,12 +6,11 @@
 
 #include "actions/battle/battle.h"
 #include "actions/battle/tests/world.h"
-#include "draw/draw.h"
 #include "gfx/gfx.h"
-#include "logic/items/items.h"
 #include "lorrik/lorrik.h"
 #include "lorrik/vpu/vpu.h"
 #include "platform/random.h"
+#include "states/action/action.h"
 
 namespace {
 
@@ -70,15 +69,16 @@ void BM_FrameBattle(benchmark::State& state) {
   lorrik::vpu::VPU vpu;
   const lorrik::vpu::Rect view{-128, -128, 256, 256, 0};
   size_t pieces = 0;
+  auto runner = std::make_shared<states::action::ActionState>(w.g.get(), [] {}, std::vector{a});
+  w.g->State = runner;
+  runner->rebuild();
+  runner->Loop(0);
   for (auto _ : state) {
     lorrik::ClearInstructions();
     gfx::Reset();
-    logic::items::Loop(*w.g, 1.0 / 60, true);
-    gfx::Push();
-    a->Zoom();
-    draw::ItemsDraw(*w.g, w.g->Items, false);
-    a->Draw(t);
-    gfx::Pop();
+    runner->t = t * runner->maxT;  // held there: no phase is applied
+    runner->Loop(1.0 / 60);
+    runner->Draw({-128, -128, 256, 256});
     pieces = vpu.Process(view, lorrik::Instructions()).size();
   }
   state.counters["pieces"] = double(pieces);

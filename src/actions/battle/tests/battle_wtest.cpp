@@ -6,11 +6,10 @@
 
 #include "actions/battle/battle.h"
 #include "actions/battle/tests/world.h"
-#include "draw/draw.h"
 #include "gfx/gfx.h"
-#include "logic/items/items.h"
 #include "lorrik/capture.h"
 #include "platform/random.h"
+#include "states/action/action.h"
 
 namespace {
 
@@ -40,15 +39,17 @@ TEST(BattleScreen, LasersMidPhase) {
   ASSERT_GT(b.NumPhases, 1);
   const double t = 0.6 / double(b.NumPhases);  // most of the way through phase 0
 
+  // On the action runner, held at that moment of the batch.
+  auto runner = std::make_shared<states::action::ActionState>(w.g.get(), [] {}, std::vector{a});
+  w.g->State = runner;
+  runner->rebuild();
+  runner->Loop(0);
   auto c = lorrik::RunAndCapture(
       20,
-      [&](double, double) {
+      [&](double vw, double vh) {
         gfx::Reset();
-        gfx::Push();
-        a->Zoom();
-        draw::ItemsDraw(*w.g, w.g->Items, false);
-        a->Draw(t);
-        gfx::Pop();
+        runner->t = t * runner->maxT;
+        runner->Draw({-vw / 2, -vh / 2, vw, vh});
       },
       KORVANE_SCREENS_DIR "/battle-mid-phase.png");
   ASSERT_EQ(c.Err, "");
