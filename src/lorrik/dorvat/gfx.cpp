@@ -118,6 +118,9 @@ errors::Error Gfx::Init() {
     glfwTerminate();
     return errors::New("failed to load OpenGL 3.3");
   }
+  GLint maxSide = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+  maxTexture = maxSide;
   glEnable(GL_BLEND);
   glEnable(GL_SCISSOR_TEST);
   glBlendEquation(GL_FUNC_ADD);

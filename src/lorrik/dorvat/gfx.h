@@ -49,6 +49,7 @@ class Gfx {
   Queue queue;
   GLFWwindow* window = nullptr;
   std::map<std::string, std::shared_ptr<Img>> images;  // texture cache; null for a failed name
+  int maxTexture = 0;  // the GL limit on a texture's side, asked when the window opens; 0 before
   std::array<PadState, 4> gpState{};
 
   void CoordsSet(float x, float y, float w, float h);

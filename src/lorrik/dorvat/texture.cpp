@@ -33,7 +33,11 @@ Opened open(const Gfx& g, const std::string& base, const std::vector<std::string
   return {base, nullptr, errors::New("file does not exist")};
 }
 
-unsigned uploadTexture(const Image& img, int opts) {
+errors::Error uploadTexture(const Image& img, int opts, unsigned& out) {
+  out = 0;
+  // Errors left by earlier calls are not this upload's.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; i++) {
+  }
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glo::TextureBinding bound(tex);
@@ -53,7 +57,14 @@ unsigned uploadTexture(const Image& img, int opts) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glGenerateMipmap(GL_TEXTURE_2D);
   }
-  return tex;
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    glDeleteTextures(1, &tex);
+    char text[32];
+    std::snprintf(text, sizeof text, "GL error 0x%04x", e);
+    return errors::New(text);
+  }
+  out = tex;
+  return {};
 }
 
 errors::Error readImageFile(std::istream& s, std::string& data) {
@@ -86,7 +97,7 @@ errors::Error LoadTexture(Gfx& g, const std::string& name, int opts, std::shared
   std::string data;
   errors::Error err = readImageFile(*f.Stream, data);
   Image img;
-  if (!err) err = decodeImage(data, img);
+  if (!err) err = decodeImage(data, img, g.maxTexture);
   if (err) {
     g.images[name] = nullptr;
     return errors::Wrap(err, "error decoding: " + f.Name);
@@ -94,7 +105,11 @@ errors::Error LoadTexture(Gfx& g, const std::string& name, int opts, std::shared
   premultiply(img);
   applyPixelOpts(img, opts);
   unsigned tex = 0;
-  platform::mainthread::Call([&] { tex = upload(img, opts); });
+  platform::mainthread::Call([&] { err = upload(img, opts, tex); });
+  if (err) {
+    g.images[name] = nullptr;
+    return errors::Wrap(err, "error uploading: " + f.Name);
+  }
   out = std::make_shared<Img>();
   out->Texture = tex;
   g.images[name] = out;

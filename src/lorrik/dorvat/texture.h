@@ -53,14 +53,16 @@ inline constexpr size_t kMaxImageFile = 4u << 20;
 // not an image signature, and fails beyond kMaxImageFile.
 platform::errors::Error readImageFile(std::istream& s, std::string& data);
 
-// Makes the GL texture from premultiplied pixels and returns its name. Runs
-// on the main thread with the context current; restores the previous binding.
-unsigned uploadTexture(const Image& img, int opts);
-using Uploader = std::function<unsigned(const Image& img, int opts)>;
+// Makes the GL texture from premultiplied pixels and sets `tex` to its name;
+// a GL error leaves no texture and is returned. Runs on the main thread with
+// the context current; restores the previous binding.
+platform::errors::Error uploadTexture(const Image& img, int opts, unsigned& tex);
+using Uploader = std::function<platform::errors::Error(const Image& img, int opts, unsigned& tex)>;
 
 // The texture for `name` (null for a name that failed before), or an error
-// ("error opening: <name>: ..." or "error decoding: <file>: ..."). Loop
-// thread; the upload goes through the main-thread call service.
+// ("error opening: <name>: ...", "error decoding: <file>: ..." with an image
+// larger than g.maxTexture among them, or "error uploading: <file>: ...").
+// Loop thread; the upload goes through the main-thread call service.
 platform::errors::Error LoadTexture(Gfx& g, const std::string& name, int opts, std::shared_ptr<Img>& out,
                                     const Uploader& upload = uploadTexture);
 // LoadTexture, printing a failure as "failed to load image: <cause>" on

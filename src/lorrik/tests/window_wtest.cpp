@@ -5,12 +5,18 @@
 
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "lorrik/capture.h"
 #include "lorrik/engine.h"
 #include "platform/mainthread.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 namespace mt = platform::mainthread;
 
@@ -182,27 +188,47 @@ TEST(Window, BrokenShaderSkipsDrawing) {
   EXPECT_EQ(left, 0u);
 }
 
-TEST(Window, MissingLineTextureSkipsDrawing) {
-  int frame = 0;
-  testing::internal::CaptureStderr();
-  auto c = lorrik::RunAndCapture(
-      3,
-      [&](double, double) {
-        if (++frame == 1) {  // before the first paint loads the texture
-          lorrik::Single()->gfx->Open = [](const std::string&, std::string& err) -> std::unique_ptr<std::istream> {
-            err = "no files here";
-            return nullptr;
-          };
-        }
-        lorrik::Line(0xffffff, -100, 0, 100, 0);
-      },
-      "");
-  std::string err = testing::internal::GetCapturedStderr();
-  ASSERT_EQ(c.Err, "");
-  EXPECT_EQ(err, "failed to load image: error opening: lines: file does not exist\n");  // once
-  int lit = 0;
-  for (size_t i = 0; i < c.RGBA.size(); i += 4) lit += (c.RGBA[i] | c.RGBA[i + 1] | c.RGBA[i + 2]) != 0;
-  EXPECT_EQ(lit, 0);
+// A line texture that cannot be had is reported once, and nothing is drawn.
+TEST(Window, MissingOrTooLargeLineTextureSkipsDrawing) {
+  std::string wide;  // wider than any GL allows
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); },
+      &wide, 40000, 8, 4, std::vector<uint8_t>(40000 * 8 * 4, 255).data(), 40000 * 4);
+  struct Case {
+    const char* name;
+    const std::string* file;  // what "lines" holds; null: there is no file
+    std::string printed;      // followed by the GL limit when there is a file, and a line feed
+  } cases[] = {
+      {"missing", nullptr, "failed to load image: error opening: lines: file does not exist"},
+      {"40000x8", &wide, "failed to load image: error decoding: lines: image 40000x8 exceeds the texture limit "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int frame = 0, limit = 0;
+    testing::internal::CaptureStderr();
+    auto cap = lorrik::RunAndCapture(
+        3,
+        [&](double, double) {
+          if (++frame == 1) {  // before the first paint loads the texture
+            limit = lorrik::Single()->gfx->maxTexture;
+            lorrik::Single()->gfx->Open = [&](const std::string& name,
+                                              std::string& err) -> std::unique_ptr<std::istream> {
+              if (c.file != nullptr && name == "lines") return std::make_unique<std::istringstream>(*c.file);
+              err = "no files here";
+              return nullptr;
+            };
+          }
+          lorrik::Line(0xffffff, -100, 0, 100, 0);
+        },
+        "");
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(cap.Err, "");
+    EXPECT_GT(limit, 0);
+    EXPECT_EQ(err, c.printed + (c.file ? std::to_string(limit) : "") + "\n");  // once
+    int lit = 0;
+    for (size_t i = 0; i < cap.RGBA.size(); i += 4) lit += (cap.RGBA[i] | cap.RGBA[i + 1] | cap.RGBA[i + 2]) != 0;
+    EXPECT_EQ(lit, 0);
+  }
 }
 
 TEST(Window, FaultInTheTickEndsTheRun) {

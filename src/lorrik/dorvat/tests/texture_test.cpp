@@ -46,9 +46,10 @@ struct FakeFiles {
 struct FakeGL {
   std::vector<Image> uploads;
   Uploader uploader() {
-    return [this](const Image& img, int) {
+    return [this](const Image& img, int, unsigned& tex) {
       uploads.push_back(img);
-      return static_cast<unsigned>(uploads.size());
+      tex = static_cast<unsigned>(uploads.size());
+      return platform::errors::Error{};
     };
   }
 };
@@ -79,8 +80,11 @@ TEST(Texture, CacheKeepsTexturesAndFailures) {
   auto g = NewGfx(8, 8, "t");
   FakeFiles fs;
   FakeGL gl;
-  fs.files = {{"lines.png", std::string(sysFile("lines.png"))}, {"junk.png", "not an image"}};
+  fs.files = {{"lines.png", std::string(sysFile("lines.png"))},
+              {"junk.png", "not an image"},
+              {"wide.png", pngOf(40000, 8, std::vector<uint8_t>(40000 * 8 * 4))}};
   g->Open = fs.opener();
+  g->maxTexture = 16384;
 
   std::shared_ptr<Img> a, b;
   ASSERT_FALSE(LoadTexture(*g, "lines", 66, a, gl.uploader()));
@@ -100,6 +104,7 @@ TEST(Texture, CacheKeepsTexturesAndFailures) {
   } failures[] = {
       {"nope", "error opening: nope: file does not exist"},
       {"junk", "error decoding: junk.png: unknown image format"},
+      {"wide", "error decoding: wide.png: image 40000x8 exceeds the texture limit 16384"},
   };
   for (auto c : failures) {
     std::shared_ptr<Img> img = a;

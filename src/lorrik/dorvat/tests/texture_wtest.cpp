@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "lorrik/dorvat/files.h"
 #include "lorrik/dorvat/texture.h"
@@ -75,6 +76,23 @@ TEST_F(TextureGL, LineTextureIsMipmappedWithoutAlphaAndKeepsTheBinding) {
   // Row 0 of the image is texture row 0: the core lies in rows 60 to 67.
   EXPECT_EQ(texel(img->Texture, 90, 63), (std::array<int, 4>{255, 255, 255, 0}));
   EXPECT_EQ(texel(img->Texture, 90, 0), (std::array<int, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(TextureGL, UploadBeyondTheGLLimitFailsWithItsError) {
+  GLint maxSide = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+  Image img{maxSide + 1, 1, std::vector<uint8_t>((static_cast<size_t>(maxSide) + 1) * 4, 255)};
+  GLuint other = 0;
+  glGenTextures(1, &other);
+  glBindTexture(GL_TEXTURE_2D, other);
+  unsigned tex = 99;
+  auto err = uploadTexture(img, 66, tex);
+  EXPECT_EQ(err.Text(), "GL error 0x0501");  // GL_INVALID_VALUE
+  EXPECT_EQ(tex, 0u);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<GLuint>(bound), other);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
