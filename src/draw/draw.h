@@ -27,6 +27,17 @@ std::shared_ptr<gfx::Shape> GetShipShapeByKlass(models::Game& g, std::string_vie
                                                 int64_t qty);
 std::shared_ptr<gfx::Shape> GetShipShape(models::Game& g, const models::Item& o, int64_t qty);
 std::shared_ptr<gfx::Shape> GetPortShape(models::Game& g, int64_t qty);
+// Builds ahead, into the same cache keys, the level-0 planets of the stars
+// the player may see, at most maxBuilds of them; returns how many it built.
+// For screens to call while idle, so that a zoom never builds many at once.
+// Planets draw from their own seeds, so building early changes nothing drawn.
+int WarmStars(models::Game& g, int maxBuilds);
+
+// A depth-tested line between the rims of a and b; none for coincident items.
+void items_line(int64_t color, const models::Item& a, const models::Item& b);
+// A star outline of n points (below 3: 5) on the circle of radius r; ainc -1
+// means pi/2. Draws n + 1 lines.
+void drawStar(int64_t color, double x, double y, double r, int n, double ainc);
 
 // Hint overlay and panels.
 void Hints(models::Game& g, int64_t hoverN, bool showText);

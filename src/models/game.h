@@ -25,7 +25,7 @@ struct Game {
   double T = 0;      // seconds of play in this run
   double Scale = 0;  // zoom of the current camera
   std::vector<HintP> Hints;
-  std::map<std::string, std::shared_ptr<gfx::Shape>> Shapes;
+  std::map<std::string, std::shared_ptr<gfx::Shape>, std::less<>> Shapes;  // looked up by string_view
   std::vector<PartP> Parts;
   std::shared_ptr<models::State> State;  // the current screen, or null
   int64_t Focus = 0;

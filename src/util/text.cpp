@@ -1,5 +1,6 @@
 #include "util/text.h"
 
+#include <charconv>
 #include <vector>
 
 namespace util {
@@ -13,27 +14,45 @@ std::string singular(const std::string& noun) {
 
 }  // namespace
 
-std::string NumberFormat(int64_t n) {
+void AppendNumberFormat(std::string& out, int64_t n) {
   // The magnitude as unsigned, so that the least int64 has one too.
   uint64_t m = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
-  std::string digits = std::to_string(m);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3 + 1);
+  char digits[24];
+  auto res = std::to_chars(digits, digits + sizeof digits, m);
+  size_t count = static_cast<size_t>(res.ptr - digits);
   if (n < 0) out += '-';
-  size_t lead = digits.size() % 3;
+  size_t lead = count % 3;
   if (lead == 0) lead = 3;
-  out.append(digits, 0, lead);
-  for (size_t i = lead; i < digits.size(); i += 3) {
+  out.append(digits, lead);
+  for (size_t i = lead; i < count; i += 3) {
     out += ',';
-    out.append(digits, i, 3);
+    out.append(digits + i, 3);
   }
+}
+
+std::string NumberFormat(int64_t n) {
+  std::string out;
+  AppendNumberFormat(out, n);
   return out;
 }
 
+void AppendPlural(std::string& out, int64_t n, std::string_view noun) {
+  if (!noun.empty() && noun.back() == 's') noun.remove_suffix(1);
+  if (n == 1) {
+    out += "1 ";
+    out += noun;
+    return;
+  }
+  AppendNumberFormat(out, n);
+  out += ' ';
+  out += noun;
+  out += 's';
+}
+
 std::string Plural(int64_t n, const std::string& noun) {
-  std::string one = singular(noun);
-  if (n == 1) return "1 " + one;
-  return NumberFormat(n) + " " + one + "s";
+  std::string out;
+  AppendPlural(out, n, noun);
+  return out;
 }
 
 std::string ShortPlural(int64_t n, const std::string& noun) {

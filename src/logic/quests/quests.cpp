@@ -45,7 +45,11 @@ models::IntMap CalcStats(const models::Game& game, const Item& actor) {
 
 int64_t Progress(const models::Game& game, const Item& actor, const Item& quest) {
   if (quest.QuestRequires.empty()) return 0;
-  models::IntMap stats = CalcStats(game, actor);
+  return Progress(CalcStats(game, actor), quest);
+}
+
+int64_t Progress(const models::IntMap& stats, const Item& quest) {
+  if (quest.QuestRequires.empty()) return 0;
   __int128 sum = 0;
   for (const auto& [noun, want] : quest.QuestRequires) {
     if (want <= 0) {
@@ -59,8 +63,14 @@ int64_t Progress(const models::Game& game, const Item& actor, const Item& quest)
   return calc::Round(100.0 * static_cast<double>(sum) / (1000.0 * count));
 }
 
-std::vector<ItemP> GetAllQuests(const models::Game& game, const Item& actor) {
-  std::vector<ItemP> out;
+void GetAllQuests(const models::Game& game, const Item& actor, std::vector<ItemP>& out) {
+  out.clear();
+  // Primary quests first, then the newest; an insertion that keeps ties in
+  // table order, without the buffer a stable sort would allocate.
+  auto before = [](const ItemP& a, const ItemP& b) {
+    if (a->QuestPrimary != b->QuestPrimary) return a->QuestPrimary;
+    return a->N > b->N;
+  };
   for (const auto& [n, it] : game.Items) {
     if (!it || !it->IsQuest || it->IsLocked) continue;
     if (it->AtLocation != 0) {
@@ -68,12 +78,13 @@ std::vector<ItemP> GetAllQuests(const models::Game& game, const Item& actor) {
       auto at = game.Get(it->AtLocation);
       if (at && at->IsLocation && !actor.HasVisited(at->N)) continue;
     }
-    out.push_back(it);
+    out.insert(std::upper_bound(out.begin(), out.end(), it, before), it);
   }
-  std::stable_sort(out.begin(), out.end(), [](const ItemP& a, const ItemP& b) {
-    if (a->QuestPrimary != b->QuestPrimary) return a->QuestPrimary;
-    return a->N > b->N;
-  });
+}
+
+std::vector<ItemP> GetAllQuests(const models::Game& game, const Item& actor) {
+  std::vector<ItemP> out;
+  GetAllQuests(game, actor, out);
   return out;
 }
 

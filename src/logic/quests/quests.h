@@ -36,10 +36,14 @@ models::IntMap CalcStats(const models::Game& game, const models::Item& actor);
 // Percent done. A wanted amount of 0 or less counts as met; a quest without
 // requirements is at 0 and never completes by itself.
 int64_t Progress(const models::Game& game, const models::Item& actor, const models::Item& quest);
+// Progress from stats already gathered (absent keys and keys at 0 alike read 0).
+int64_t Progress(const models::IntMap& stats, const models::Item& quest);
 
 // Unlocked quests offered anywhere or at a place the actor knows: primary
 // quests first, then the newest first.
 std::vector<models::ItemP> GetAllQuests(const models::Game& game, const models::Item& actor);
+// The same list into out, reusing its storage.
+void GetAllQuests(const models::Game& game, const models::Item& actor, std::vector<models::ItemP>& out);
 // GetAllQuests without the hidden ones.
 std::vector<models::ItemP> GetVisibleQuests(const models::Game& game, const models::Item& actor);
 // The first visible quest, or null.
