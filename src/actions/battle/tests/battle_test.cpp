@@ -7,6 +7,7 @@
 
 #include "actions/battle/tests/world.h"
 #include "gfx/tests/engine_fixture.h"
+#include "gfx/text/text.h"
 #include "platform/random.h"
 #include "states/report/report.h"
 
@@ -352,6 +353,40 @@ TEST_F(BattleDraw, LasersSweepAndLabelsFollowTheLivingShips) {
   b->Draw(0.5);
   EXPECT_EQ(count(0x0000ff), 0);
   EXPECT_EQ(count(0xff5500), 1);  // only the brig's laser remains
+}
+
+TEST_F(BattleDraw, ShieldLabels) {
+  constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+  struct Case {
+    int64_t shield, damage;
+    double heading;
+    const char* text;
+    int valign;
+  };
+  for (const Case& c : {Case{8, 3, 0.0, "62%", 1}, Case{8, 3, 0.5, "62%", -1}, Case{0, 0, 0.0, "0%", 1},
+                        Case{-4, 2, 0.0, "0%", 1}, Case{1, kMin, 0.0, "9223372036854775807%", 1}}) {
+    SCOPED_TRACE(c.text);
+    World w;
+    auto s = w.ship("brig", c.damage);
+    s->Shield = c.shield;
+    s->TmpA = c.heading;
+    s->Color = 0x123456;
+    actions::battle::BattleAction b(w.g.get(), w.player, w.star);  // no foes: no shots
+    EXPECT_TRUE(b.BattleEvents.empty());
+    EXPECT_EQ(b.NumPhases, 1);
+    std::vector<std::pair<std::string, gfx::text::Options>> seen;
+    gfx::text::SetDrawHook([&](std::string_view text, const gfx::text::Options& o, const gfx::matrix::Matrix&) {
+      seen.emplace_back(std::string(text), o);
+    });
+    b.Draw(0.5);
+    gfx::text::SetDrawHook(nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, c.text);
+    EXPECT_EQ(seen[0].second.Size, 6);
+    EXPECT_EQ(seen[0].second.Valign, c.valign);
+    EXPECT_EQ(seen[0].second.Y, (s->Radius + 3) * c.valign);
+    EXPECT_EQ(seen[0].second.Color, 0x123456);
+  }
 }
 
 }  // namespace
