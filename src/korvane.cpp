@@ -1,5 +1,4 @@
-// Start-up. Until the game's own screens are in, the engine runs with nothing
-// to draw.
+// The program's entry: the static tables, then the game.
 #include "data/goods.h"
 #include "data/satellites.h"
 #include "data/ships.h"
@@ -7,8 +6,7 @@
 #include "gfx/gfx.h"
 #include "gfx/text/text.h"
 #include "lorrik/dorvat/keys.h"
-#include "lorrik/events.h"
-#include "lorrik/lorrik.h"
+#include "main/main.h"
 #include "pellish/parser.h"
 #include "ui/dev/dev.h"
 
@@ -37,6 +35,5 @@ void buildTables() {
 
 int main() {
   buildTables();
-  lorrik::Init();
-  return lorrik::Run([](double, double) {}, [](lorrik::Event*) {});
+  return korvane::Run();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The turn engine.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "models/game.h"
@@ -10,6 +11,8 @@ namespace flow {
 
 void Resume(models::Game& g);
 void next(models::Game& g);
+// The "next" function of runners and scenes: runs next(g).
+void nextCB(models::Game* g, int64_t actorN, const std::string& key, int64_t value);
 util::Fn NextCallback(models::Game& g);
 void preTurn(models::Game& g);
 void shuffle(std::vector<int64_t>& list);

@@ -281,8 +281,9 @@ TEST(Window, ExitStatusAfterCloseQuitAndFault) {
 }
 
 TEST(Window, KorvaneWithoutADisplayFailsToStart) {
-  // Tests run in the build directory, where the program lies.
-  FILE* p = popen("env -u DISPLAY -u WAYLAND_DISPLAY ./korvane 2>&1", "r");
+  // Tests run in the build directory, where the program lies. Start-up
+  // prints the galaxy's generation on stdout first: read stderr alone.
+  FILE* p = popen("env -u DISPLAY -u WAYLAND_DISPLAY ./korvane 2>&1 >/dev/null", "r");
   ASSERT_NE(p, nullptr);
   std::string out;
   char buf[256];

@@ -1,0 +1,323 @@
+#include "flow/save.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace flow {
+
+namespace tsv = util::tsv;
+using platform::errors::Error;
+
+SaveOptions& Options() {
+  static SaveOptions o;
+  return o;
+}
+
+std::string SavePath() {
+  const std::string& d = Options().dir;
+  if (d.empty()) return kSaveName;
+  return d.back() == '/' ? d + kSaveName : d + "/" + kSaveName;
+}
+
+const tsv::Value& tsvIter::Next() {
+  static const tsv::Value empty;
+  if (!items || index >= items->size()) return empty;
+  return (*items)[index++];
+}
+
+namespace {
+
+constexpr size_t kCells = 57;
+
+void itemRow(const models::Item& it, tsv::Row& r) {
+  r.reserve(kCells);
+  r.push_back(tsv::Int(it.N));
+  r.push_back(tsv::Int(it.OwnerN));
+  r.push_back(tsv::String(it.Name));
+  r.push_back(tsv::Int(it.Attack));
+  r.push_back(tsv::Int(it.Shield));
+  r.push_back(tsv::Int(it.Damage));
+  r.push_back(tsv::Int(it.HoldSize));
+  r.push_back(tsv::Int(it.UsedStorage));
+  r.push_back(tsv::MapStringInt(it.Exports));
+  r.push_back(tsv::MapStringInt(it.Imports));
+  r.push_back(tsv::MapStringInt(it.Inventory));
+  r.push_back(tsv::MapStringInt(it.Limits));
+  r.push_back(tsv::MapStringInt(it.Production));
+  r.push_back(tsv::Int(it.ProductionRate));
+  r.push_back(tsv::MapStringInt(it.Upgrades));
+  r.push_back(tsv::MapStringInt(it.QuestRequires));
+  r.push_back(tsv::MapStringInt(it.QuestResults));
+  r.push_back(tsv::String(it.QuestText));
+  r.push_back(tsv::Bool(it.QuestSeen));
+  r.push_back(tsv::Bool(it.QuestAuto));
+  r.push_back(tsv::Bool(it.IsQuest));
+  r.push_back(tsv::Bool(it.QuestHidden));
+  r.push_back(tsv::Bool(it.QuestPrimary));
+  r.push_back(tsv::Bool(it.QuestNotifyProgress));
+  r.push_back(tsv::String(it.QuestShortText));
+  r.push_back(tsv::Bool(it.IsLocked));
+  r.push_back(tsv::String(it.LockedBy));
+  r.push_back(tsv::Int(it.TeamN));
+  r.push_back(tsv::Int(it.Coins));
+  r.push_back(tsv::String(it.Klass));
+  r.push_back(tsv::SliceInt(it.Routes));
+  r.push_back(tsv::SliceInt(it.Path));
+  r.push_back(tsv::Int(it.PathN));
+  r.push_back(tsv::Int(it.AtLocation));
+  r.push_back(tsv::SliceInt(it.Consts));
+  r.push_back(tsv::MapKeysIntBool(it.Visited));
+  r.push_back(tsv::Hex(it.Color));
+  r.push_back(tsv::Float64(it.X));
+  r.push_back(tsv::Float64(it.Y));
+  r.push_back(tsv::Float64(it.Radius));
+  r.push_back(tsv::Int(it.SwarmTo));
+  r.push_back(tsv::String(it.LogicFunc));
+  r.push_back(tsv::Bool(it.HasLogic));
+  r.push_back(tsv::Bool(it.IsConsts));
+  r.push_back(tsv::Bool(it.IsLocation));
+  r.push_back(tsv::Bool(it.IsShip));
+  r.push_back(tsv::Bool(it.IsPod));
+  r.push_back(tsv::Bool(it.IsPodEquipable));
+  r.push_back(tsv::Bool(it.IsActor));
+  r.push_back(tsv::Bool(it.IsSatellite));
+  r.push_back(tsv::Bool(it.IsPort));
+  r.push_back(tsv::Bool(it.IsTeam));
+  r.push_back(tsv::Bool(it.IsWarship));
+  r.push_back(tsv::Bool(it.IsWarzone));
+  r.push_back(tsv::Bool(it.IsFlying));
+  r.push_back(tsv::Bool(it.IsBuildable));
+  r.push_back(tsv::Int(it.Seed));
+}
+
+void readItem(tsvIter& c, models::Item& it) {
+  it.N = c.Next().Int();
+  it.OwnerN = c.Next().Int();
+  it.Name = c.Next().String();
+  it.Attack = c.Next().Int();
+  it.Shield = c.Next().Int();
+  it.Damage = c.Next().Int();
+  it.HoldSize = c.Next().Int();
+  it.UsedStorage = c.Next().Int();
+  it.Exports = c.Next().MapStringInt();
+  it.Imports = c.Next().MapStringInt();
+  it.Inventory = c.Next().MapStringInt();
+  it.Limits = c.Next().MapStringInt();
+  it.Production = c.Next().MapStringInt();
+  it.ProductionRate = c.Next().Int();
+  it.Upgrades = c.Next().MapStringInt();
+  it.QuestRequires = c.Next().MapStringInt();
+  it.QuestResults = c.Next().MapStringInt();
+  it.QuestText = c.Next().String();
+  it.QuestSeen = c.Next().Bool();
+  it.QuestAuto = c.Next().Bool();
+  it.IsQuest = c.Next().Bool();
+  it.QuestHidden = c.Next().Bool();
+  it.QuestPrimary = c.Next().Bool();
+  it.QuestNotifyProgress = c.Next().Bool();
+  it.QuestShortText = c.Next().String();
+  it.IsLocked = c.Next().Bool();
+  it.LockedBy = c.Next().String();
+  it.TeamN = c.Next().Int();
+  it.Coins = c.Next().Int();
+  it.Klass = c.Next().String();
+  it.Routes = c.Next().SliceInt();
+  it.Path = c.Next().SliceInt();
+  it.PathN = c.Next().Int();
+  it.AtLocation = c.Next().Int();
+  it.Consts = c.Next().SliceInt();
+  it.Visited = c.Next().MapKeysIntBool();
+  it.Color = c.Next().Hex();
+  it.X = c.Next().Float64();
+  it.Y = c.Next().Float64();
+  it.Radius = c.Next().Float64();
+  it.SwarmTo = c.Next().Int();
+  it.LogicFunc = c.Next().String();
+  it.HasLogic = c.Next().Bool();
+  it.IsConsts = c.Next().Bool();
+  it.IsLocation = c.Next().Bool();
+  it.IsShip = c.Next().Bool();
+  it.IsPod = c.Next().Bool();
+  it.IsPodEquipable = c.Next().Bool();
+  it.IsActor = c.Next().Bool();
+  it.IsSatellite = c.Next().Bool();
+  it.IsPort = c.Next().Bool();
+  it.IsTeam = c.Next().Bool();
+  it.IsWarship = c.Next().Bool();
+  it.IsWarzone = c.Next().Bool();
+  it.IsFlying = c.Next().Bool();
+  it.IsBuildable = c.Next().Bool();
+  // Wraps like the 32-bit field it was written from.
+  it.Seed = int32_t(c.Next().Int());
+}
+
+Error sysErr(const std::string& what, const std::string& name, int e) {
+  return platform::errors::New(what + " " + name + ": " + std::strerror(e));
+}
+
+// Writes all of s, retrying short writes and interruptions.
+bool writeAll(int fd, std::string_view s) {
+  while (!s.empty()) {
+    ssize_t n = ::write(fd, s.data(), s.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    s.remove_prefix(size_t(n));
+  }
+  return true;
+}
+
+std::string dirOf(const std::string& fname) {
+  size_t slash = fname.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return fname.substr(0, slash);
+}
+
+}  // namespace
+
+std::string serialize(const models::Game& g) {
+  tsv::Table rows;
+  rows.reserve(g.Items.size() + 1);
+  rows.push_back({tsv::MapStringInt({{"autoN", g.AutoN}, {"turn", g.Turn}, {"player", g.Player}})});
+  for (const auto& [n, it] : g.Items) {
+    tsv::Row& r = rows.emplace_back();
+    if (it) {
+      itemRow(*it, r);
+    } else {
+      // A null entry has nothing to say but its number.
+      r.push_back(tsv::Int(n));
+    }
+  }
+  return tsv::Encode(rows);
+}
+
+models::GameP deserialize(std::string_view bytes) {
+  auto g = models::NewGame();
+  tsv::Table rows = tsv::Decode(bytes);
+  tsvIter head{&rows[0], 0};
+  auto counters = head.Next().MapStringInt();
+  g->AutoN = models::Get(counters, "autoN");
+  g->Turn = models::Get(counters, "turn");
+  g->Player = models::Get(counters, "player");
+  for (size_t i = 1; i < rows.size(); i++) {
+    auto it = std::make_shared<models::Item>();
+    it->Init();
+    tsvIter c{&rows[i], 0};
+    readItem(c, *it);
+    g->Items[it->N] = it;
+  }
+  // Game::Add must never hand out a number already loaded.
+  if (!g->Items.empty()) g->AutoN = std::max(g->AutoN, g->Items.rbegin()->first);
+  return g;
+}
+
+Error Save(const std::string& fname, const models::Game& g) {
+  if (!Options().blocked.empty()) return platform::errors::New(Options().blocked);
+  const bool flush = Options().flush;
+  const std::string bytes = serialize(g);
+  const std::string tmp = fname + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return sysErr("save: open", tmp, errno);
+  auto fail = [&](const char* what, int e) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    return sysErr(what, tmp, e);
+  };
+  if (!writeAll(fd, bytes)) return fail("save: write", errno);
+  if (flush && ::fsync(fd) != 0) return fail("save: sync", errno);
+  int rc = ::close(fd);
+  fd = -1;
+  if (rc != 0) return fail("save: close", errno);
+  if (::rename(tmp.c_str(), fname.c_str()) != 0) return fail("save: rename", errno);
+  if (flush) {
+    // The rename is durable only once the folder is on disk too.
+    const std::string dir = dirOf(fname);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return sysErr("save: open", dir, errno);
+    int sr = ::fsync(dfd);
+    int e = errno;
+    ::close(dfd);
+    if (sr != 0) return sysErr("save: sync", dir, e);
+  }
+  return {};
+}
+
+Loaded Load(const std::string& fname) {
+  Loaded out;
+  int fd = ::open(fname.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    out.missing = errno == ENOENT;
+    out.err = sysErr("load: open", fname, errno);
+    return out;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) {
+    out.err = sysErr("load: stat", fname, errno);
+    ::close(fd);
+    return out;
+  }
+  std::string bytes;
+  if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      out.err = sysErr("load: read", fname, errno);
+      ::close(fd);
+      return out;
+    }
+    if (n == 0) break;
+    bytes.append(buf, size_t(n));
+  }
+  ::close(fd);
+  if (S_ISREG(st.st_mode) && bytes.size() != size_t(st.st_size)) {
+    out.err = platform::errors::New("load: short read of " + fname);
+    return out;
+  }
+  out.game = deserialize(bytes);
+  return out;
+}
+
+std::string Unplayable(const models::Game& g) {
+  if (!g.Items.empty() && g.Items.begin()->first < 0) return "an item numbered below 0";
+  if (g.AutoN == std::numeric_limits<int64_t>::max()) return "no item number left";
+  auto p = g.PlayerItem();
+  if (!p || !p->IsActor) return "no player";
+  auto at = g.Get(p->AtLocation);
+  if (!at || !at->IsLocation) return "the player is at no star";
+  return "";
+}
+
+std::string Quarantine(const std::string& fname, Error* err) {
+  const std::string base = fname + ".bad";
+  // Bounded so that a folder full of old damaged saves cannot hang start-up.
+  for (int i = 0; i < 100000; i++) {
+    std::string to = i == 0 ? base : base + "." + std::to_string(i);
+    struct stat st{};
+    if (::lstat(to.c_str(), &st) == 0) continue;
+    if (errno != ENOENT) {
+      if (err) *err = sysErr("move aside: stat", to, errno);
+      return "";
+    }
+    if (::rename(fname.c_str(), to.c_str()) != 0) {
+      if (err) *err = sysErr("move aside: rename", fname, errno);
+      return "";
+    }
+    return to;
+  }
+  if (err) *err = platform::errors::New("move aside: no free name for " + base);
+  return "";
+}
+
+}  // namespace flow

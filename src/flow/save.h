@@ -1,0 +1,66 @@
+#pragma once
+// The save file: the header row with the game counters, then one row of 57
+// cells per item. Saves are atomic: a temporary file flushed to disk and
+// renamed over the old one, so a crash or a full disk never loses a save.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "models/game.h"
+#include "platform/errors.h"
+#include "util/tsv/tsv.h"
+
+namespace flow {
+
+inline constexpr const char* kSaveName = "save.tsv";
+
+// Where and how the turn engine and start-up save. Tests and benchmarks set
+// it; the game keeps the defaults.
+struct SaveOptions {
+  std::string dir = ".";  // folder of "save.tsv"
+  bool flush = true;      // fsync the file and its folder (benchmarks turn it off)
+  // Called with the bytes of every save the turn engine writes, before the write.
+  std::function<void(const std::string& bytes)> onSave;
+  // Set when a damaged save could not be moved aside: saves then fail
+  // instead of overwriting it.
+  std::string blocked;
+};
+SaveOptions& Options();
+// dir/save.tsv of Options().
+std::string SavePath();
+
+// The read cursor over the cells of one row.
+struct tsvIter {
+  const util::tsv::Row* items = nullptr;
+  size_t index = 0;
+  // The next cell, or an empty one past the end of the row.
+  const util::tsv::Value& Next();
+};
+
+std::string serialize(const models::Game& g);
+// Never fails: missing or unparsable cells read as zero or empty. Rows are
+// stored under the number they hold; AutoN is raised to the highest one.
+models::GameP deserialize(std::string_view bytes);
+
+// Writes g to fname atomically (fname + ".tmp", flush, rename, flush the
+// folder). On any failure the old file is left as it was.
+platform::errors::Error Save(const std::string& fname, const models::Game& g);
+
+struct Loaded {
+  models::GameP game;          // null on error
+  platform::errors::Error err;
+  bool missing = false;        // the file does not exist (err is set too)
+};
+// Reads the whole file; a failed or short read is an error.
+Loaded Load(const std::string& fname);
+
+// Why a loaded game cannot be played (empty when it can): no player actor
+// at a location, a negative item number, or no number left for a new item.
+std::string Unplayable(const models::Game& g);
+
+// Moves a damaged save aside to fname + ".bad", or the first free
+// fname + ".bad.N"; returns the new name, or empty with err set.
+std::string Quarantine(const std::string& fname, platform::errors::Error* err);
+
+}  // namespace flow

@@ -1,0 +1,214 @@
+#include "main/main.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "data/ships.h"
+#include "flow/flow.h"
+#include "flow/save.h"
+#include "gfx/gfx.h"
+#include "logic/generate/generate.h"
+#include "logic/hints/hints.h"
+#include "logic/misc/misc.h"
+#include "logic/stars/stars.h"
+#include "logic/visit/visit.h"
+#include "lorrik/lorrik.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "states/navigate/navigate.h"
+#include "ui/dev/dev.h"
+
+namespace korvane {
+
+namespace {
+
+// Tells on standard output why a save was set aside.
+void say(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// The save as a playable game, or null. A save that is there but cannot be
+// played is moved aside, never overwritten.
+models::GameP restore() {
+  const std::string path = flow::SavePath();
+  flow::Loaded l = flow::Load(path);
+  if (l.missing) return nullptr;
+  std::string why = l.err ? l.err.Text() : flow::Unplayable(*l.game);
+  if (why.empty()) return l.game;
+  platform::errors::Error err;
+  std::string to = flow::Quarantine(path, &err);
+  if (!to.empty()) {
+    say(path + " cannot be played (" + why + "): moved to " + to + ", starting a new game");
+  } else {
+    // Saving over it would lose it for good.
+    flow::Options().blocked = "save: " + path + " holds a damaged game that could not be moved aside";
+    say(path + " cannot be played (" + why + ") nor moved aside (" + err.Text() +
+        "): starting a new game that will not be saved");
+  }
+  return nullptr;
+}
+
+models::ItemP newItem() {
+  auto it = std::make_shared<models::Item>();
+  it->Init();
+  return it;
+}
+
+}  // namespace
+
+models::GameP NewGame() {
+  models::GameP gp = logic::generate::BuildGalaxy();
+  models::Game& g = *gp;
+  auto port = g.Get(1);
+  auto [x, y] = port ? logic::misc::Nearby(*port, 2) : std::pair<double, double>{0, 0};
+
+  auto team = newItem();
+  team->IsTeam = true;
+  team->Name = "player";
+  team->Color = 0x55AAFF;
+  g.Add(team);
+
+  auto actor = newItem();
+  actor->IsActor = true;
+  actor->IsPodEquipable = true;
+  actor->TeamN = team->N;
+  actor->Coins = 150;
+  actor->AtLocation = 1;
+  actor->X = x;
+  actor->Y = y;
+  actor->Radius = 0.125;
+  actor->Color = team->Color;
+  g.Player = g.Add(actor);
+  logic::stars::PodsSync(g, actor->AtLocation);
+
+  std::vector<models::ItemP> locations;
+  for (const auto& [n, it] : g.Items)
+    if (it->IsLocation) locations.push_back(it);
+
+  auto main = newItem();
+  main->AtLocation = 1;
+  main->IsQuest = true;
+  main->QuestRequires = {{"postcard", 7}};
+  main->QuestResults = {{"staycation", 1}};
+  main->QuestText = "Tour the galaxy, find 7 postcards, and return home.";
+  main->QuestShortText = "get postcards";
+  main->QuestNotifyProgress = true;
+  g.Add(main);
+
+  auto tut = newItem();
+  tut->AtLocation = 1;
+  tut->IsQuest = true;
+  tut->QuestRequires = {{"ships", 1}};
+  tut->QuestResults = {{".tut2", 1}, {"coins", 50}};
+  tut->QuestText = "Buy a ship to begin your journey.";
+  tut->QuestShortText = "buy ship";
+  tut->QuestAuto = true;
+  g.Add(tut);
+
+  std::vector<int64_t> drawn;
+  for (int i = 0; i < 7; i++) {
+    models::ItemP star;
+    for (;;) {
+      star = locations[size_t(platform::random::Intn(int64_t(locations.size())))];
+      if (!star->IsPort && std::find(drawn.begin(), drawn.end(), star->N) == drawn.end()) break;
+    }
+    drawn.push_back(star->N);
+    auto q = newItem();
+    q->AtLocation = star->N;
+    q->IsQuest = true;
+    q->QuestRequires = {{"coins", 1}};
+    q->QuestResults = {{"postcard", 1}, {"coins", -1}};
+    q->QuestText = "Buy a postcard from " + star->Name + ".";
+    q->QuestShortText = "buy postcard";
+    g.Add(q);
+  }
+
+  auto bots = newItem();
+  bots->IsTeam = true;
+  bots->Name = "bots";
+  bots->Color = 0xFFAA55;
+  g.Add(bots);
+
+  const data::Ship& beast = data::GetShip("beast");
+  for (int i = 0; i < 24; i++) {
+    auto at = locations[size_t(platform::random::Intn(int64_t(locations.size())))];
+    auto [bx, by] = logic::misc::Nearby(*at, 2);
+    auto s = newItem();
+    s->IsShip = true;
+    s->IsActor = true;
+    s->TeamN = bots->N;
+    s->Color = bots->Color;
+    s->Coins = 1000;
+    s->AtLocation = at->N;
+    s->X = bx;
+    s->Y = by;
+    s->LogicFunc = "beast";
+    s->HasLogic = true;
+    s->Klass = "beast";
+    s->Name = beast.Name;
+    s->Attack = beast.Attack;
+    s->Shield = beast.Shield;
+    s->HoldSize = beast.HoldSize;
+    s->Radius = beast.Radius;
+    s->IsWarship = beast.IsWarship;
+    s->OwnerN = g.Add(s);
+  }
+
+  logic::visit::Visit(g, g.Player);
+  flow::Resume(g);
+  return gp;
+}
+
+Main::Main() : clock(platform::clock::UnixMillis) {}
+
+void Main::Reset() {
+  ts = uint32_t(clock());
+  if (auto loaded = restore()) {
+    game = loaded;
+    logic::hints::CalcHints(*game);
+    game->State = states::navigate::NewStarState(game.get());
+    return;
+  }
+  game = NewGame();
+}
+
+void Main::Event(lorrik::Event* e) {
+  if (!e) return;
+  if (e->Type == lorrik::kReset) {
+    Reset();
+    return;
+  }
+  ui::dev::Event(*e);
+}
+
+double Main::calcDT() {
+  uint32_t now = uint32_t(clock());
+  uint32_t delta = now >= ts ? now - ts : 0;
+  ts = now;
+  return std::min(delta / 1000.0, 1.0);
+}
+
+void Main::Tick(double w, double h) {
+  gfx::Reset();
+  // Held for the whole tick: a screen may replace itself, or the game, from
+  // inside its own Loop.
+  models::GameP g = game;
+  if (!g) return;
+  double dt = calcDT();
+  g->T += dt;
+  if (models::StateP s = g->State) s->Loop(dt);
+  flow::Resume(*g);
+  if (models::StateP s = g->State) s->Draw(gfx::rect::Rect{-w / 2, -h / 2, w, h});
+  ui::dev::Tick();
+}
+
+int Run() {
+  Main m;
+  m.Reset();
+  lorrik::Init();
+  return lorrik::Run([&m](double w, double h) { m.Tick(w, h); }, [&m](lorrik::Event* e) { m.Event(e); });
+}
+
+}  // namespace korvane
