@@ -286,7 +286,8 @@ void postTurn(models::Game& g) {
       bool possible = true;
       for (const auto& [good, amount] : sat->Production) {
         int64_t held = models::Get(sat->Inventory, good);
-        if (amount < 0 && held < util::NegSat(amount)) possible = false;
+        // No stock can hold the 2^63 that the most negative amount asks for.
+        if (amount < 0 && (amount == util::kSatMin || held < -amount)) possible = false;
         int64_t limit = models::Get(sat->Limits, good);
         if (amount > 0 && limit > 0 && held >= limit) possible = false;
       }

@@ -1,0 +1,411 @@
+#include "flow/save.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "flow/flow.h"
+#include "flow/tests/scripted.h"
+#include "main/driver.h"
+#include "platform/random.h"
+
+// Tables name only the fields that matter to a case.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace flow {
+namespace {
+
+using models::Item;
+
+std::string readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  for (;;) {
+    size_t n = s.find(sep, at);
+    out.push_back(s.substr(at, n - at));
+    if (n == std::string::npos) return out;
+    at = n + 1;
+  }
+}
+
+double round3(double v) { return std::round(v * 1000) / 1000; }
+
+// Every saved field, positions as the file rounds them.
+void expectSameItem(const Item& a, const Item& b) {
+  SCOPED_TRACE("item " + std::to_string(a.N));
+#define SAME(f) EXPECT_EQ(a.f, b.f) << #f
+  SAME(N); SAME(OwnerN); SAME(Name); SAME(Attack); SAME(Shield); SAME(Damage); SAME(HoldSize);
+  SAME(UsedStorage); SAME(Exports); SAME(Imports); SAME(Inventory); SAME(Limits); SAME(Production);
+  SAME(ProductionRate); SAME(Upgrades); SAME(QuestRequires); SAME(QuestResults); SAME(QuestText);
+  SAME(QuestSeen); SAME(QuestAuto); SAME(IsQuest); SAME(QuestHidden); SAME(QuestPrimary);
+  SAME(QuestNotifyProgress); SAME(QuestShortText); SAME(IsLocked); SAME(LockedBy); SAME(TeamN);
+  SAME(Coins); SAME(Klass); SAME(Routes); SAME(Path); SAME(PathN); SAME(AtLocation); SAME(Consts);
+  SAME(Visited); SAME(Color); SAME(SwarmTo); SAME(LogicFunc); SAME(HasLogic); SAME(IsConsts);
+  SAME(IsLocation); SAME(IsShip); SAME(IsPod); SAME(IsPodEquipable); SAME(IsActor);
+  SAME(IsSatellite); SAME(IsPort); SAME(IsTeam); SAME(IsWarship); SAME(IsWarzone); SAME(IsFlying);
+  SAME(IsBuildable); SAME(Seed);
+#undef SAME
+  EXPECT_EQ(round3(a.X), b.X);
+  EXPECT_EQ(round3(a.Y), b.Y);
+  EXPECT_EQ(round3(a.Radius), b.Radius);
+}
+
+// Plays one turn of the given game with a scripted action of the player.
+void playTurn(korvane::Driver& d) {
+  models::Game& g = d.game();
+  if (!g.State) g.State = std::make_shared<testing::Idle>();
+  g.AddAction(testing::NewScripted({.ActorN = g.Player, .At = g.PlayerItem()->AtLocation}));
+  int64_t turn = g.Turn;
+  d.RunUntil([&] { return d.game().Turn > turn && d.game().Step == 0; }, 600);
+}
+
+TEST(Save, GoldenRowHoldsEveryFieldInItsCell) {
+  models::Game g;
+  g.AutoN = 40;
+  g.Turn = 41;
+  g.Player = 3;
+  auto it = std::make_shared<Item>();
+  *it = Item{.N = 3, .OwnerN = 4, .Name = "na\tme", .Attack = 5, .Shield = 6, .Damage = 7,
+             .HoldSize = 8, .UsedStorage = 9, .Exports = {{"a", 10}}, .Imports = {{"b", 11}},
+             .Inventory = {{"c", 12}}, .Limits = {{"d", 13}}, .Production = {{"e", 14}},
+             .ProductionRate = 15, .Upgrades = {{"f", 16}}, .QuestRequires = {{"g", 17}},
+             .QuestResults = {{"h", -18}}, .QuestText = "qt\nx", .QuestShortText = "short",
+             .LockedBy = "lb", .TeamN = 19, .Coins = 20, .Klass = "kl", .Routes = {21, 22},
+             .Path = {23, 24}, .PathN = 25, .AtLocation = 26, .Consts = {27, 28},
+             .Visited = {{29, true}, {30, true}}, .Color = 0xabcdef, .X = -2.5, .Y = 0.1236,
+             .Radius = 1234.5, .SwarmTo = 31, .LogicFunc = "beast", .Seed = -32};
+  g.Items[3] = it;
+  const std::string want =
+      "autoN;40;player;3;turn;41\n"
+      "3\t4\tna me\t5\t6\t7\t8\t9\ta;10\tb;11\tc;12\td;13\te;14\t15\tf;16\tg;17\th;-18\tqt x\t"
+      "0\t0\t0\t0\t0\t0\tshort\t0\tlb\t19\t20\tkl\t21;22\t23;24\t25\t26\t27;28\t29;30\tabcdef\t"
+      "-2.5\t0.124\t1234.5\t31\tbeast\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t-32";
+  EXPECT_EQ(serialize(g), want);
+  auto back = deserialize(want);
+  EXPECT_EQ(back->AutoN, 40);
+  EXPECT_EQ(back->Turn, 41);
+  EXPECT_EQ(back->Player, 3);
+  ASSERT_TRUE(back->Get(3));
+  it->Name = "na me";
+  it->QuestText = "qt x";
+  expectSameItem(*it, *back->Get(3));
+}
+
+TEST(Save, EachFlagHasItsOwnCell) {
+  const std::pair<int, bool Item::*> flags[] = {
+      {19, &Item::QuestSeen},      {20, &Item::QuestAuto},  {21, &Item::IsQuest},
+      {22, &Item::QuestHidden},    {23, &Item::QuestPrimary}, {24, &Item::QuestNotifyProgress},
+      {26, &Item::IsLocked},       {43, &Item::HasLogic},   {44, &Item::IsConsts},
+      {45, &Item::IsLocation},     {46, &Item::IsShip},     {47, &Item::IsPod},
+      {48, &Item::IsPodEquipable}, {49, &Item::IsActor},    {50, &Item::IsSatellite},
+      {51, &Item::IsPort},         {52, &Item::IsTeam},     {53, &Item::IsWarship},
+      {54, &Item::IsWarzone},      {55, &Item::IsFlying},   {56, &Item::IsBuildable},
+  };
+  for (const auto& [cell, flag] : flags) {
+    SCOPED_TRACE(cell);
+    models::Game g;
+    auto it = std::make_shared<Item>();
+    it->N = 1;
+    (*it).*flag = true;
+    g.Items[1] = it;
+    auto rows = split(serialize(g), '\n');
+    ASSERT_EQ(rows.size(), 2u);
+    auto cells = split(rows[1], '\t');
+    ASSERT_EQ(cells.size(), 57u);
+    for (int c = 1; c <= 57; c++)
+      if (c != 1) {
+        EXPECT_EQ(cells[size_t(c - 1)] == "1", c == cell) << "cell " << c;
+      }
+    auto back = deserialize(serialize(g))->Get(1);
+    for (const auto& [other, f] : flags) EXPECT_EQ((*back).*f, other == cell) << "cell " << other;
+  }
+}
+
+TEST(Save, PlayedGameReloadsWithEveryField) {
+  korvane::Driver d(11);
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  ::testing::internal::GetCapturedStdout();
+  for (int i = 0; i < 3; i++) playTurn(d);
+  models::Game& g = d.game();
+  ASSERT_EQ(g.Turn, 3);
+  // Some fields a fresh game leaves empty.
+  auto p = g.PlayerItem();
+  p->Inventory["ore"] = 3;
+  p->Visited[5] = true;
+  p->Path = {1, 5, 9};
+  p->Damage = -4;
+  ASSERT_FALSE(Save(SavePath(), g));
+  Loaded l = Load(SavePath());
+  ASSERT_FALSE(l.err) << l.err.Text();
+  EXPECT_EQ(l.game->AutoN, g.AutoN);
+  EXPECT_EQ(l.game->Turn, 3);
+  EXPECT_EQ(l.game->Player, g.Player);
+  EXPECT_EQ(l.game->T, 0);
+  EXPECT_TRUE(l.game->Shapes.empty());
+  ASSERT_EQ(l.game->Items.size(), g.Items.size());
+  for (const auto& [n, it] : g.Items) {
+    ASSERT_TRUE(l.game->Get(n)) << n;
+    expectSameItem(*it, *l.game->Get(n));
+  }
+  EXPECT_EQ(serialize(*l.game), readFile(SavePath()));
+}
+
+TEST(Save, ReplacesTheFileInsteadOfWritingIntoIt) {
+  korvane::Driver d;
+  models::Game g;
+  g.Turn = 1;
+  const std::string path = d.SavePath();
+  ASSERT_FALSE(Save(path, g));
+  const std::string first = readFile(path);
+  const std::string link = d.Dir() + "/old.tsv";
+  ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+  g.Turn = 2;
+  g.Items[1] = std::make_shared<Item>(Item{.N = 1, .Name = "longer"});
+  ASSERT_FALSE(Save(path, g));
+  EXPECT_EQ(readFile(link), first);
+  EXPECT_EQ(readFile(path), serialize(g));
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  struct stat st{};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+}
+
+TEST(Save, FailedSaveIsPrintedAndKeepsTheOldOne) {
+  korvane::Driver d(3);
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  ::testing::internal::GetCapturedStdout();
+  playTurn(d);
+  const std::string before = d.SaveBytes();
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(std::filesystem::create_directory(d.SavePath() + ".tmp"));
+  ::testing::internal::CaptureStdout();
+  playTurn(d);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(d.game().Turn, 2);
+  EXPECT_EQ(out, "save: open " + d.SavePath() + ".tmp: Is a directory\n");
+  EXPECT_EQ(d.SaveBytes(), before);
+  // The next turn tries again.
+  std::filesystem::remove(d.SavePath() + ".tmp");
+  playTurn(d);
+  EXPECT_NE(d.SaveBytes().find("turn;3"), std::string::npos);
+}
+
+TEST(Save, LoadErrors) {
+  korvane::Driver d;
+  Loaded missing = Load(d.Dir() + "/none.tsv");
+  EXPECT_TRUE(missing.err);
+  EXPECT_TRUE(missing.missing);
+  EXPECT_FALSE(missing.game);
+  // A folder is there but cannot be read as a file.
+  Loaded dir = Load(d.Dir());
+  EXPECT_TRUE(dir.err);
+  EXPECT_FALSE(dir.missing);
+  EXPECT_FALSE(dir.game);
+}
+
+TEST(Save, RowsLoadUnderTheirNumbers) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::function<void(const models::Game&)> check;
+  };
+  const Case cases[] = {
+      {"trailing line feed", "autoN;2;turn;0;player;2\n2\t0\tx\n",
+       [](const models::Game& g) {
+         ASSERT_TRUE(g.Get(0));
+         EXPECT_EQ(g.Get(0)->Name, "");
+         EXPECT_EQ(g.Get(2)->Name, "x");
+       }},
+      {"short row", "player;2\n2\t7\tname\t4\t5",
+       [](const models::Game& g) {
+         auto it = g.Get(2);
+         EXPECT_EQ(it->OwnerN, 7);
+         EXPECT_EQ(it->Name, "name");
+         EXPECT_EQ(it->Shield, 5);
+         EXPECT_EQ(it->Damage, 0);
+         EXPECT_TRUE(it->Exports.empty());
+         EXPECT_EQ(it->Seed, 0);
+       }},
+      {"long row", "player;2\n2" + std::string(60, '\t') + "\textra",
+       [](const models::Game& g) { EXPECT_TRUE(g.Get(2)); }},
+      {"duplicate rows, the later wins", "player;2\n2\t0\tfirst\n2\t0\tsecond",
+       [](const models::Game& g) { EXPECT_EQ(g.Get(2)->Name, "second"); }},
+      {"AutoN below an item", "autoN;1\n9\n3",
+       [](const models::Game& g) { EXPECT_EQ(g.AutoN, 9); }},
+      {"header in any order", "turn;8;player;4;autoN;12",
+       [](const models::Game& g) {
+         EXPECT_EQ(g.Turn, 8);
+         EXPECT_EQ(g.Player, 4);
+         EXPECT_EQ(g.AutoN, 12);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.check(*deserialize(c.bytes));
+  }
+  // Game::Add skips every loaded number.
+  auto g = deserialize("autoN;1\n2\n3");
+  auto it = std::make_shared<Item>();
+  EXPECT_EQ(g->Add(it), 4);
+}
+
+// A save of a new game from seed s, and its parts.
+std::string realSave(uint64_t seed) {
+  korvane::Driver d(seed);
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  ::testing::internal::GetCapturedStdout();
+  return serialize(d.game());
+}
+
+// Replaces cell `cell` (1-based) of the row of item n.
+std::string setCell(const std::string& save, int64_t n, int cell, const std::string& v) {
+  auto rows = split(save, '\n');
+  for (auto& r : rows) {
+    auto cells = split(r, '\t');
+    if (cells.size() < 57 || cells[0] != std::to_string(n)) continue;
+    cells[size_t(cell - 1)] = v;
+    r.clear();
+    for (size_t i = 0; i < cells.size(); i++) r += (i ? "\t" : "") + cells[i];
+  }
+  std::string out;
+  for (size_t i = 0; i < rows.size(); i++) out += (i ? "\n" : "") + rows[i];
+  return out;
+}
+
+TEST(Save, MalformedSavesNeverCrash) {
+  const std::string real = realSave(5);
+  auto g0 = deserialize(real);
+  const int64_t player = g0->Player;
+  int64_t star = 0;
+  for (const auto& [n, it] : g0->Items)
+    if (it->IsLocation && !it->IsPort && !star) star = n;
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool playable;
+  };
+  const Case cases[] = {
+      {"empty", "", false},
+      {"junk", std::string("\x01\xff junk\t\t;;;\n\n\t", 13), false},
+      {"no player", "autoN;3;player;9\n1\t0\tport", false},
+      {"player not an actor", setCell(real, player, 49, "0"), false},
+      {"player at no star", setCell(real, player, 34, "999999"), false},
+      {"negative row", real + "\n-4\t0\tx", false},
+      {"trailing line feed", real + "\n", true},
+      {"a short star row", [&] {
+         auto rows = split(real, '\n');
+         std::string out;
+         for (size_t i = 0; i < rows.size(); i++) {
+           std::string r = rows[i];
+           if (split(r, '\t')[0] == std::to_string(star)) r = r.substr(0, r.find('\t', r.find('\t') + 1));
+           out += (i ? "\n" : "") + r;
+         }
+         return out;
+       }(), true},
+      {"Seed 0", setCell(real, player, 57, "0"), true},
+      {"negative PathN while flying", setCell(setCell(real, player, 55, "1"), player, 33, "-3"), true},
+      {"PathN past the path", setCell(setCell(setCell(real, player, 55, "1"), player, 32, "1;2"),
+                                      player, 33, "7"), true},
+      {"a self route", setCell(real, star, 31, std::to_string(star) + ";" + std::to_string(star)), true},
+      {"a 1e300 coordinate", setCell(setCell(real, player, 38, "1e300"), star, 39, "-1e300"), true},
+      {"a huge production rate",
+       real + "\n" + std::to_string(g0->AutoN + 1) + "\t" + std::to_string(player) +
+           "\tsat\t0\t0\t0\t0\t0\t\t\tore;1\tfuel;5\tfuel;1;coins;9223372036854775000\t1e18" +
+           std::string(29, '\t') + "1\t0\t0\t0\t0\t0\t0\t1",
+       true},
+      {"the last item number", real + "\n9223372036854774784\t0\tfar", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    korvane::Driver d(2);
+    writeFile(d.SavePath(), c.bytes);
+    ::testing::internal::CaptureStdout();
+    d.Start();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    auto p = d.game().PlayerItem();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->IsActor);
+    bool moved = std::filesystem::exists(d.SavePath() + ".bad");
+    EXPECT_EQ(moved, !c.playable);
+    EXPECT_EQ(out.find("moved to " + d.SavePath() + ".bad") != std::string::npos, !c.playable) << out;
+    if (c.playable) {
+      EXPECT_EQ(d.game().Turn, g0->Turn);
+    } else {
+      EXPECT_EQ(readFile(d.SavePath() + ".bad"), c.bytes);
+    }
+    playTurn(d);
+    EXPECT_EQ(d.game().Step, 0);
+    for (const auto& [n, it] : d.game().Items) {
+      EXPECT_FALSE(std::isnan(it->X) || std::isnan(it->Y)) << n;
+      EXPECT_GE(it->Coins, it->IsSatellite ? 0 : std::numeric_limits<int64_t>::min());
+    }
+  }
+}
+
+TEST(Save, DamagedSavesAreNeverMovedOverEachOther) {
+  korvane::Driver d;
+  const std::string path = d.SavePath();
+  for (int i = 0; i < 3; i++) {
+    writeFile(path, "junk " + std::to_string(i));
+    ::testing::internal::CaptureStdout();
+    d.Start();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_EQ(readFile(path + ".bad"), "junk 0");
+  EXPECT_EQ(readFile(path + ".bad.1"), "junk 1");
+  EXPECT_EQ(readFile(path + ".bad.2"), "junk 2");
+  // A missing save is no news.
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("cannot be played"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path + ".bad.3"));
+}
+
+TEST(Save, EveryTruncationLoads) {
+  const std::string real = realSave(9);
+  int playable = 0;
+  for (size_t n = 0; n <= real.size(); n++) {
+    std::string_view cut(real.data(), n);
+    auto g = deserialize(cut);
+    ASSERT_TRUE(g);
+    if (Unplayable(*g).empty()) playable++;
+    // A sample goes through start-up from the file and plays a turn.
+    if (n % 997 != 0 && n != real.size()) continue;
+    SCOPED_TRACE(n);
+    korvane::Driver d(4);
+    writeFile(d.SavePath(), std::string(cut));
+    ::testing::internal::CaptureStdout();
+    d.Start();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(d.game().PlayerItem());
+    playTurn(d);
+    EXPECT_EQ(d.game().Step, 0);
+  }
+  EXPECT_GT(playable, 0);
+}
+
+}  // namespace
+}  // namespace flow

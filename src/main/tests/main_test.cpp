@@ -1,0 +1,137 @@
+#include "main/main.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "flow/save.h"
+#include "main/driver.h"
+#include "ui/dev/dev.h"
+
+namespace korvane {
+namespace {
+
+TEST(NewGame, EveryNewGameBeginsTheSame) {
+  for (uint64_t seed : {1, 2, 77}) {
+    SCOPED_TRACE(seed);
+    Driver d(seed);
+    ::testing::internal::CaptureStdout();
+    d.Start();
+    ::testing::internal::GetCapturedStdout();
+    const models::Game& g = d.game();
+    auto p = g.PlayerItem();
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->IsActor && p->IsPodEquipable);
+    EXPECT_EQ(p->Coins, 150);
+    EXPECT_EQ(p->AtLocation, 1);
+    EXPECT_EQ(p->Color, 0x55AAFF);
+    EXPECT_EQ(p->Radius, 0.125);
+    ASSERT_TRUE(g.Get(p->TeamN));
+    EXPECT_EQ(g.Get(p->TeamN)->Name, "player");
+    EXPECT_TRUE(g.Get(1)->IsPort);
+    int pods = 0, beasts = 0, ships = 0;
+    std::set<int64_t> postcardStars;
+    bool mainQuest = false, buyShip = false;
+    for (const auto& [n, it] : g.Items) {
+      if (it->IsPod && it->OwnerN == g.Player) pods++;
+      if (it->IsShip && it->OwnerN == g.Player) ships++;
+      if (it->HasLogic) {
+        beasts++;
+        EXPECT_EQ(it->Klass, "beast");
+        EXPECT_EQ(it->Coins, 1000);
+        EXPECT_EQ(it->OwnerN, n);
+        EXPECT_TRUE(it->IsShip && it->IsActor && it->IsWarship);
+        EXPECT_EQ(g.Get(it->TeamN)->Name, "bots");
+        ASSERT_TRUE(g.Get(it->AtLocation));
+        EXPECT_TRUE(g.Get(it->AtLocation)->IsLocation);
+      }
+      if (it->IsQuest && it->QuestShortText == "buy postcard") {
+        postcardStars.insert(it->AtLocation);
+        auto star = g.Get(it->AtLocation);
+        EXPECT_FALSE(star->IsPort);
+        EXPECT_EQ(it->QuestText, "Buy a postcard from " + star->Name + ".");
+      }
+      if (it->IsQuest && it->QuestShortText == "get postcards") mainQuest = it->AtLocation == 1;
+      if (it->IsQuest && it->QuestShortText == "buy ship") buyShip = it->QuestAuto;
+    }
+    EXPECT_EQ(pods, 1);
+    EXPECT_EQ(ships, 0);
+    EXPECT_EQ(beasts, 24);
+    EXPECT_EQ(postcardStars.size(), 7u);
+    EXPECT_TRUE(mainQuest);
+    EXPECT_TRUE(buyShip);
+    EXPECT_EQ(g.Turn, 0);
+    EXPECT_EQ(g.Step, 0);
+  }
+}
+
+TEST(Main, CalcDT) {
+  struct Case {
+    const char* name;
+    int64_t from, to;
+    double want;
+  };
+  const Case cases[] = {
+      {"a frame", 1000, 1016, 0.016},
+      {"no time", 5000, 5000, 0},
+      {"a long pause is one second", 1000, 4000, 1},
+      {"the clock went back", 5000, 4000, 0},
+      {"across the 32-bit wrap", 0xFFFFFFF0, 0x100000005, 0},
+      {"the low 32 bits count", 0x100000000, 0x100000010, 0.016},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Main m;
+    int64_t now = c.from;
+    m.clock = [&] { return now; };
+    m.calcDT();
+    now = c.to;
+    EXPECT_DOUBLE_EQ(m.calcDT(), c.want);
+    EXPECT_EQ(m.TS(), uint32_t(c.to));
+  }
+}
+
+TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
+  Driver d(6);
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  ::testing::internal::GetCapturedStdout();
+  d.game().Turn = 12;
+  ASSERT_FALSE(flow::Save(d.SavePath(), d.game()));
+  const std::string saved = d.SaveBytes();
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  std::string out = ::testing::internal::GetCapturedStdout();
+  // No new galaxy is generated: nothing printed.
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(d.game().Turn, 12);
+  EXPECT_EQ(d.game().Step, 0);
+  EXPECT_TRUE(d.game().Scenes.empty());
+  EXPECT_TRUE(d.game().Actions.empty());
+  EXPECT_EQ(flow::serialize(d.game()), saved);
+  for (int i = 0; i < 30; i++) d.Tick();
+  EXPECT_EQ(d.game().Turn, 12);
+}
+
+TEST(Main, ResetEventsRestartAndOtherEventsAreInput) {
+  Driver d(8);
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  ::testing::internal::GetCapturedStdout();
+  auto first = d.gameP();
+  d.Event({.Type = lorrik::kMotion, .X = 12, .Y = -3});
+  EXPECT_EQ(ui::dev::MX, 12);
+  EXPECT_EQ(d.gameP(), first);
+  // No save yet: a reset makes a new game.
+  ::testing::internal::CaptureStdout();
+  d.Reset();
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(d.gameP(), first);
+  // The first tick after a restart measures the time since it.
+  d.Now += 400;
+  d.main().calcDT();
+  EXPECT_EQ(d.main().TS(), uint32_t(d.Now));
+}
+
+}  // namespace
+}  // namespace korvane
