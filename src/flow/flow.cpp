@@ -11,21 +11,15 @@
 #include "logic/hints/hints.h"
 #include "logic/quests/quests.h"
 #include "platform/random.h"
+#include "states/action/action.h"
 #include "states/navigate/navigate.h"
 #include "states/quest/quest.h"
 #include "ui/dev/dev.h"
 #include "util/sat.h"
 
-#if __has_include("states/action/action.h")
-#include "states/action/action.h"
-#define KORVANE_HAVE_RUNNER 1
-#endif
-
 namespace flow {
 
 namespace {
-
-#ifdef KORVANE_HAVE_RUNNER
 
 models::StateP newRunner(models::Game& g, std::vector<models::ActionP> todo) {
   auto s = states::action::NewState(&g, NextCallback(g), std::move(todo));
@@ -38,64 +32,6 @@ models::StateP newInterrupt(models::Game& g, models::ActionP focus) {
   if (s) s->rebuild();
   return s;
 }
-
-#else
-
-// Stand-in for the action runner until it is in the tree: plays a batch on
-// one clock with no drawing, then hands back to the turn engine.
-class playBatch : public models::State {
- public:
-  playBatch(models::Game* g, util::Fn next, std::vector<models::ActionP> todo, bool once)
-      : game_(g), next_(std::move(next)), todo_(std::move(todo)), once_(once) {
-    for (auto& a : todo_) {
-      auto ab = a->About();
-      if (ab.ActorN == g->Player && ab.Duration > maxT_) maxT_ = ab.Duration;
-    }
-    maxT_ = std::min(maxT_, 5.0);
-  }
-  void Draw(const gfx::rect::Rect&) override {}
-  void Loop(double dt) override {
-    if (done_) return;
-    double lt = std::clamp(t_ / std::max(0.001, maxT_), 0.0, 1.0);
-    if (first_) {
-      lt = 0;
-      t_ += 1.0 / 60;
-      first_ = false;
-    }
-    for (auto& a : todo_) a->Lerp(lt);
-    t_ += dt;
-    if (t_ < maxT_) return;
-    for (auto& a : todo_) a->Lerp(1);
-    done_ = true;
-    if (once_) {
-      game_->State = nullptr;
-    } else {
-      util::Fn next = next_;
-      next();
-    }
-  }
-
- private:
-  models::Game* game_;
-  util::Fn next_;
-  std::vector<models::ActionP> todo_;
-  bool once_;
-  bool first_ = true;
-  bool done_ = false;
-  double t_ = 0;
-  double maxT_ = 1;
-};
-
-models::StateP newRunner(models::Game& g, std::vector<models::ActionP> todo) {
-  return std::make_shared<playBatch>(&g, NextCallback(g), std::move(todo), false);
-}
-
-models::StateP newInterrupt(models::Game& g, models::ActionP focus) {
-  return std::make_shared<playBatch>(&g, NextCallback(g), std::vector<models::ActionP>{std::move(focus)},
-                                     true);
-}
-
-#endif
 
 // Warships of at least two teams are at the star.
 bool contested(const models::Game& g, int64_t starN) {
