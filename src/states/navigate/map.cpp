@@ -97,6 +97,7 @@ void MapState::zoomToStar() {
 void MapState::Loop(double dt) {
   // zoomToStar replaces this screen; it lives to the end of the call.
   auto keep = weak_from_this().lock();
+  draw::WarmStars(*game, 1);
   if (ui::dev::MM || first) {
     first = false;
     std::vector<models::ItemP> candidates;

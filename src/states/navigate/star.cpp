@@ -230,6 +230,8 @@ void StarState::Loop(double dt) {
   auto keep = weak_from_this().lock();
   t += dt;
   logic::items::Loop(*game, dt, false);
+  // Idle time builds the planets a zoom to the map will need.
+  draw::WarmStars(*game, 1);
   size_t queued = game->Actions.size();
   if (menu->Loop(dt) && (game->State.get() != this || game->Actions.size() != queued)) return;
   if (ui::dev::BTNP(ui::dev::SDOWN)) zoomToMap();

@@ -37,7 +37,13 @@ std::pair<double, double> ZoomState::center() const {
 void ZoomState::Loop(double dt) {
   auto keep = weak_from_this().lock();
   t += dt;
-  if (t >= duration) game->State = nextState;
+  if (t >= duration) {
+    game->State = nextState;
+    return;
+  }
+  // While only symbols show, build the planets that appear once the scale
+  // crosses 1/16, a few a frame rather than all in that one frame.
+  if (scale() < 1.0 / 16) draw::WarmStars(*game, 4);
 }
 
 void ZoomState::Draw(const gfx::rect::Rect&) {

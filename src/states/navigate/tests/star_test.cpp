@@ -266,6 +266,23 @@ TEST_F(StarMenu, LoopStopsOnceTheMenuQueuedAnAction) {
   EXPECT_EQ(z->t, 0);
 }
 
+TEST_F(StarMenu, IdleFramesBuildTheVisitedPlanetsAhead) {
+  for (auto& [n, it] : g->Items)
+    if (it->IsLocation) player->Visited[n] = true;
+  g->State = Star(*g);
+  auto planets = [&] {
+    int k = 0;
+    for (const auto& [n, it] : g->Items)
+      if (it->IsLocation && !it->IsPort && g->Shapes.count(std::to_string(n) + ":0")) k++;
+    return k;
+  };
+  Tick();
+  int first = planets();
+  EXPECT_LE(first, 1);  // a bounded few a frame
+  for (int i = 0; i < 80; i++) Tick();
+  EXPECT_EQ(planets(), 72);
+}
+
 // A save naming no player or no star must still show a screen.
 TEST_F(StarMenu, MissingPlayerOrLocationNeverCrashes) {
   for (int64_t which : {0, 1, 2}) {

@@ -78,5 +78,30 @@ TEST_F(Zoom, StarZoomMapZoomStarHandingOverAtOneSecond) {
   EXPECT_EQ(g->State, back);
 }
 
+// From an empty mesh cache, the symbol-only half of a zoom in builds every
+// planet the first frame past 1/16 will draw, so no frame builds them all.
+TEST_F(Zoom, SymbolOnlyFramesBuildThePlanetsAhead) {
+  AddShip(*g, 1);
+  for (auto& [n, it] : g->Items)
+    if (it->IsLocation) player->Visited[n] = true;
+  g->Shapes.clear();
+  auto z = std::dynamic_pointer_cast<ZoomState>(
+      NewZoomState(g.get(), 1, draw::MapScale, 1, NewStarState(g.get())));
+  g->State = z;
+  while (g->State == z) {
+    gfx::Reset();
+    lorrik::ClearInstructions();
+    z->Loop(1.0 / 60);
+    if (g->State != z) break;
+    if (z->scale() >= 1.0 / 16) break;
+    z->Draw(kView);
+  }
+  ASSERT_EQ(g->State, z);
+  int missing = 0;
+  for (const auto& [n, it] : g->Items)
+    if (it->IsLocation && !it->IsPort && !g->Shapes.count(std::to_string(n) + ":0")) missing++;
+  EXPECT_EQ(missing, 0);
+}
+
 }  // namespace
 }  // namespace states::navigate::testing
