@@ -50,6 +50,7 @@ std::shared_ptr<Fake> fake(Log* log, const std::string& name, int64_t actorN, in
 class Runner : public gfx::testing::EngineTest {
  protected:
   void SetUp() override {
+    g = models::NewGame();
     EngineTest::SetUp();
     ui::dev::Clear();
     ui::dev::Tick();
@@ -209,6 +210,7 @@ TEST_F(Runner, CancelFlightOnlyWhileAHopFollows) {
     if (!c.offered) continue;
     EXPECT_EQ(run->menu->items[0].Text, "cancel flight");
     EXPECT_TRUE(run->menu->items[0].Back);
+    EXPECT_EQ(run->menu->items[0].Color, 0x555555);
   }
   player->IsFlying = false;
   auto run = states::action::NewState(g.get(), [] {}, {});
@@ -309,6 +311,87 @@ TEST_F(Runner, InterruptWaitsForContinue) {
   cont();
   EXPECT_EQ(g->State, nullptr);
   EXPECT_EQ(nexts, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// One frame's input, pressed before a Loop and let go after it.
+struct Input {
+  const char* name;
+  std::vector<lorrik::Event> events;
+  bool onButton;  // the pointer first moves onto the button
+  bool fires;
+};
+
+const std::vector<Input>& inputs() {
+  static const std::vector<Input> in{
+      {"B on a pad", {{lorrik::kJoyDown, 2, 0, 0, lorrik::kButtonBack}}, false, true},
+      {"Escape", {{lorrik::kJoyDown, 0, 0, 0, lorrik::kButtonEscape}}, false, true},
+      {"a right click", {{lorrik::kDown, 0, 0, 0, lorrik::kMouseRight}}, false, true},
+      {"a click on the button", {{lorrik::kDown, 0, 0, 0, lorrik::kMouseLeft}}, true, true},
+      {"a click elsewhere", {{lorrik::kDown, 0, 0, 0, lorrik::kMouseLeft}}, false, false},
+      {"A off the button", {{lorrik::kJoyDown, 1, 0, 0, lorrik::kButtonConfirm}}, false, false},
+  };
+  return in;
+}
+
+void press(const Input& in, const ui::menu::Menu& m) {
+  ui::dev::Clear();
+  ui::dev::Tick();
+  const auto& r = m.items.at(0).rect;
+  double x = in.onButton ? r.X + r.W / 2 : 0, y = in.onButton ? r.Y + r.H / 2 : 60;
+  ui::dev::Event({lorrik::kMotion, 0, x, y, 0});
+  for (const auto& e : in.events) ui::dev::Event(e);
+}
+
+void release(const Input& in) {
+  for (const auto& e : in.events) {
+    lorrik::Event up = e;
+    up.Type = e.Type == lorrik::kDown ? lorrik::kUp : lorrik::kJoyUp;
+    ui::dev::Event(up);
+  }
+  ui::dev::Tick();
+}
+
+TEST_F(Runner, CancelFlightIsABackButton) {
+  for (const Input& in : inputs()) {
+    SetUp();
+    ASSERT_TRUE(logic::flight::Begin(*g, 10, {1, 2, 3, 4}));
+    auto run = states::action::NewState(g.get(), [] {}, {actions::fly::NewAction(g.get(), 10)});
+    run->rebuild();
+    g->State = run;
+    run->Loop(1.0 / 60);
+    run->Draw({-128, -128, 256, 256});
+    press(in, *run->menu);
+    run->Loop(1.0 / 60);
+    EXPECT_EQ(run->cancelledFlight, in.fires) << in.name;
+    EXPECT_EQ(run->menu->items.empty(), in.fires) << in.name;
+    release(in);
+    // The batch plays on either way.
+    EXPECT_LT(run->t, run->maxT);
+    EXPECT_TRUE(player->IsFlying);
+  }
+}
+
+TEST_F(Runner, ContinueIsABackButton) {
+  for (const Input& in : inputs()) {
+    SetUp();
+    int nexts = 0;
+    auto in1 = states::action::NewInterrupt(g.get(), [&] { nexts++; },
+                                            fake(nullptr, "q", 10, 1, 1));
+    in1->rebuild();
+    g->State = in1;
+    for (int i = 0; i < 100 && in1->phase != InterruptState::phaseEnd; i++) in1->Loop(0.1);
+    ASSERT_EQ(in1->phase, InterruptState::phaseEnd);
+    in1->Draw({-128, -128, 256, 256});
+    press(in, *in1->menu);
+    in1->Loop(1.0 / 60);
+    EXPECT_EQ(g->State == nullptr, in.fires) << in.name;
+    EXPECT_EQ(nexts, 0) << in.name;
+    release(in);
+  }
 }
 
 }  // namespace
