@@ -128,7 +128,7 @@ class FlyAction : public models::Action {
         hasPrev = true;
       }
     }
-    if (pn >= 0 && pn + 1 < len) {
+    if (pn >= 0 && pn < len - 1) {
       if (ItemP p = g.Get(o.Path[size_t(pn + 1)])) {
         next = discOf(*p);
         hasNext = true;
@@ -203,7 +203,8 @@ models::ActionP NewAction(Game* g, int64_t actorN) {
   ItemP o = g->Get(actorN);
   if (!o) return nullptr;
   int64_t pn = o->PathN;
-  if (pn < 0 || pn + 1 >= int64_t(o->Path.size())) return nullptr;
+  // Saved numbers may hold anything: no arithmetic on PathN before the check.
+  if (pn < 0 || pn >= int64_t(o->Path.size()) - 1) return nullptr;
   ItemP from = g->Get(o->Path[size_t(pn)]);
   ItemP target = g->Get(o->Path[size_t(pn + 1)]);
   if (!from || !target) return nullptr;

@@ -122,7 +122,7 @@ void StepBegin(Game& g, int64_t uid) {
   ItemP o = g.Get(uid);
   if (!o || !o->IsFlying || o->Path.empty()) return;
   // A saved path may point anywhere: without a next star there is no hop.
-  if (o->PathN < 0 || o->PathN + 1 >= int64_t(o->Path.size())) return;
+  if (o->PathN < 0 || o->PathN >= int64_t(o->Path.size()) - 1) return;
   int64_t to = o->Path[size_t(o->PathN + 1)];
   if (!g.Get(to)) return;
   o->PathN++;
@@ -135,7 +135,7 @@ void StepBegin(Game& g, int64_t uid) {
 void StepEnd(Game& g, int64_t uid) {
   ItemP o = g.Get(uid);
   if (!o || !o->IsFlying || o->Path.empty()) return;
-  if (o->PathN + 1 == int64_t(o->Path.size())) End(g, uid);
+  if (o->PathN == int64_t(o->Path.size()) - 1) End(g, uid);
 }
 
 void End(Game& g, int64_t uid) {

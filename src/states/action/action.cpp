@@ -41,7 +41,7 @@ void ActionState::rebuild() {
   }
   std::vector<ui::menu::Choice> choices;
   if (!cancelledFlight && player && player->IsFlying &&
-      int64_t(player->Path.size()) > player->PathN + 2) {
+      int64_t(player->Path.size()) - 2 > player->PathN) {
     ui::menu::Choice c;
     c.Text = "cancel flight";
     c.Back = true;

@@ -209,7 +209,9 @@ TEST_F(Flight, NoFlightWithoutANextStar) {
     V path;
     int64_t pathN;
   };
-  for (const Case& c : {Case{{1, 2}, -1}, Case{{1, 2}, 1}, Case{{1, 2}, 5}, Case{{1, 98}, 0}}) {
+  const int64_t top = std::numeric_limits<int64_t>::max();
+  for (const Case& c : {Case{{1, 2}, -1}, Case{{1, 2}, 1}, Case{{1, 2}, 5}, Case{{1, 98}, 0},
+                        Case{{1, 2}, top}, Case{{1, 2}, -top - 1}}) {
     actor->Path = c.path;
     actor->PathN = c.pathN;
     actor->AtLocation = 1;
@@ -217,6 +219,9 @@ TEST_F(Flight, NoFlightWithoutANextStar) {
     EXPECT_EQ(actor->PathN, c.pathN);
     EXPECT_EQ(actor->AtLocation, 1);
     EXPECT_EQ(ship->AtLocation, 1);
+    logic::flight::StepEnd(*s.g, 10);
+    EXPECT_EQ(actor->IsFlying, c.pathN != 1) << "only the destination ends it";
+    actor->IsFlying = true;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -198,10 +199,10 @@ TEST_F(Runner, CancelFlightOnlyWhileAHopFollows) {
     bool offered;
   };
   for (Case c : {Case{{1, 2, 3, 4}, 0, true}, Case{{1, 2, 3, 4}, 1, true},
-                 Case{{1, 2, 3, 4}, 2, false}, Case{{1, 2}, 0, false}}) {
+                 Case{{1, 2, 3, 4}, 2, false}, Case{{1, 2}, 0, false},
+                 Case{{1, 2}, std::numeric_limits<int64_t>::max(), false}}) {
     player->Path = c.path;
     player->PathN = c.pathN;
-    player->AtLocation = c.path[size_t(c.pathN)];
     player->IsFlying = true;
     auto run = states::action::NewState(g.get(), [] {},
                                         {actions::fly::NewAction(g.get(), 10)});
