@@ -115,7 +115,8 @@ TEST_F(StarMenu, Tips) {
   EXPECT_EQ(Find(*s->menu, "dock")->Tip, "conquer to manage");
   EXPECT_EQ(Find(*s->menu, "upgrade")->Tip, "conquer to upgrade");
   MoveTo(1);
-  for (const auto& c : Star(*g)->menu->items)
+  s = Star(*g);
+  for (const auto& c : s->menu->items)
     if (c.Text != "todos") EXPECT_EQ(c.Tip, "") << c.Text;
 }
 
