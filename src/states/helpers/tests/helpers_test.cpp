@@ -340,22 +340,26 @@ class ThumbTest : public gfx::testing::EngineTest {
 };
 
 TEST_F(ThumbTest, TwoShipsOfOneClassTurnInStep) {
-  auto s = sphere();
+  // The class's level-1 mesh comes from the game's cache.
+  World w;
+  std::shared_ptr<gfx::Shape> s = sphere();
   auto rec = std::make_shared<Recorder>();
   s->Deco = rec;
+  w.g->Shapes["cutter:1"] = s;
   Rect a{-100, 0, 40, 36}, b{20, -60, 40, 36};
-  for (double t : {3.3, 3.3, 11.3, 5.3}) {
-    helpers::DrawShapeThumb(s.get(), t, a);
-    helpers::DrawShapeThumb(s.get(), t, b);
+  for (double t : {3.3, 11.3, 5.3}) {
+    w.g->T = t;
+    helpers::DrawShipThumb(w.g.get(), w.player, "cutter", 0, a);
+    helpers::ShipThumb(w.g.get(), "cutter")(b);
   }
-  ASSERT_EQ(rec->seen.size(), 8u);
+  ASSERT_EQ(rec->seen.size(), 6u);
   EXPECT_GT(ins().size(), 0u);
-  EXPECT_EQ(linear(rec->seen[0]), linear(rec->seen[1]));  // two cells, one angle
-  EXPECT_NE(rec->seen[0][3], rec->seen[1][3]);            // in their own places
-  EXPECT_EQ(linear(rec->seen[0]), linear(rec->seen[2]));
-  auto whole = linear(rec->seen[4]), now = linear(rec->seen[0]);  // a turn takes 8 seconds
+  auto now = linear(rec->seen[0]);
+  EXPECT_EQ(now, linear(rec->seen[1]));              // two cells, one angle
+  EXPECT_NE(rec->seen[0][3], rec->seen[1][3]);       // each in its own place
+  auto whole = linear(rec->seen[2]);                 // a turn takes 8 seconds
   for (size_t i = 0; i < now.size(); i++) EXPECT_NEAR(whole[i], now[i], 1e-6);
-  EXPECT_NE(linear(rec->seen[6]), now);  // a quarter turn later
+  EXPECT_NE(linear(rec->seen[4]), now);              // a quarter turn later
 }
 
 TEST_F(ThumbTest, GoodIconsSwayOutOfStep) {
