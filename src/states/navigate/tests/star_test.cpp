@@ -205,7 +205,9 @@ TEST_F(StarMenu, ScreenEntriesOpenTheirScreenOrPrintTheDebugLine) {
     if (g->State == s) {
       EXPECT_EQ(err, std::string("hover ") + c.text + "\n");
     } else {
-      EXPECT_TRUE(g->State);
+      ASSERT_TRUE(g->State);
+      g->State->Draw(kView);  // drawn in the tick that opened it, before its own Loop
+      Tick();
     }
     EXPECT_TRUE(g->Actions.empty());
   }
