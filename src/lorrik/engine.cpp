@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/mainthread.h"
 
@@ -24,14 +25,15 @@ errors::Error Lorrik::Run() {
   if (initErr) return errors::Wrap(initErr, "error in gfx.Init");
 
   gfx = g;
-  errors::Error ended = dorvat::Run(*this, 60, *clock);
+  const std::string during = "error during Dorvat.Run(Lorrik)";
+  errors::Error ended = dorvat::Run(*this, 60, *clock, during);
   // GL objects go while their context still exists.
   mt::Call([this] {
     renderer.hwzbuf.reset();
     rendererCpy.hwzbuf.reset();
   });
   g->Deinit();
-  if (ended) return errors::Wrap(ended, "error during Dorvat.Run(Lorrik)");
+  if (ended) return errors::Wrap(ended, during);
   return {};
 }
 

@@ -1,14 +1,24 @@
 #include "lorrik/dorvat/loop.h"
 
 #include <exception>
+#include <optional>
+
+#include "lorrik/dorvat/fatal.h"
+#include "platform/mainthread.h"
 
 namespace lorrik::dorvat {
 
 namespace errors = platform::errors;
 using platform::clock::Duration;
 
-errors::Error Run(State& s, int tps, platform::clock::Clock& clock) {
-  return Safe("Run", [&] { return run(s, tps, clock); });
+errors::Error Run(State& s, int tps, platform::clock::Clock& clock, const std::string& outer) {
+  FatalSignals fatal((outer.empty() ? "" : outer + ": ") + "panic in Run: ");
+  AltStack loopStack;
+  std::optional<AltStack> mainStack;
+  platform::mainthread::Call([&] { mainStack.emplace(); });
+  errors::Error err = Safe("Run", [&] { return run(s, tps, clock); });
+  platform::mainthread::Call([&] { mainStack.reset(); });
+  return err;
 }
 
 errors::Error run(State& s, int tps, platform::clock::Clock& clock) {

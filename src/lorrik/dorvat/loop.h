@@ -23,8 +23,13 @@ class State {
   virtual std::vector<dorvat::Event> Poll() = 0;
 };
 
-// run(s, tps) inside Safe("Run", ...).
-platform::errors::Error Run(State& s, int tps, platform::clock::Clock& clock = platform::clock::Real());
+// run(s, tps) inside Safe("Run", ...). For its duration a fatal signal on
+// the loop or the main thread prints "<outer>: panic in Run: SIGSEGV: " (or
+// the signal's name) and the stack, and ends the process with status 1;
+// `outer` is the message the caller wraps Run's error with, so that both
+// read alike (empty: the line starts at "panic in Run").
+platform::errors::Error Run(State& s, int tps, platform::clock::Clock& clock = platform::clock::Real(),
+                            const std::string& outer = "");
 
 // The paced loop: events, Loop, Paint unless iconified, sleep to the next
 // due time; ends on a close request (no error) or when s.Err() has one.

@@ -1,9 +1,12 @@
 #include <GLFW/glfw3.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -235,6 +238,50 @@ TEST(Window, FaultInTheTickEndsTheRun) {
   auto c = lorrik::RunAndCapture(5, [](double, double) { throw std::runtime_error("boom"); }, "");
   const std::string prefix = "error during Dorvat.Run(Lorrik): panic in Run: boom: ";
   EXPECT_EQ(c.Err.substr(0, prefix.size()), prefix) << c.Err;
+}
+
+[[gnu::noinline]] int overflow(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth > (1 << 30)) return 0;  // never reached: the stack ends first
+  return overflow(depth + 1) + frame[0];
+}
+
+// A fatal signal ends the run like a caught fault, with status 1, on either
+// thread, a stack overflow included.
+TEST(WindowDeathTest, FatalSignalPrintsThePanicAndTheStack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const char* signal;
+  } cases[] = {
+      {"SIGSEGV in the tick", [] { pthread_kill(pthread_self(), SIGSEGV); }, "SIGSEGV"},
+      {"SIGBUS in the tick", [] { pthread_kill(pthread_self(), SIGBUS); }, "SIGBUS"},
+      {"SIGFPE in the tick", [] { pthread_kill(pthread_self(), SIGFPE); }, "SIGFPE"},
+      {"SIGILL in the tick", [] { pthread_kill(pthread_self(), SIGILL); }, "SIGILL"},
+      {"abort in the tick", [] { std::abort(); }, "SIGABRT"},
+      {"SIGSEGV on the main thread", [] { mt::Call([] { pthread_kill(pthread_self(), SIGSEGV); }); }, "SIGSEGV"},
+      {"stack overflow in the tick", [] { overflow(0); }, "SIGSEGV"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The stack follows: at least one frame of backtrace_symbols_fd's form.
+    const std::string want = std::string("^error during Dorvat\\.Run\\(Lorrik\\): panic in Run: ") + c.signal +
+                             ": [^\n]*\\[0x[0-9a-f]+\\]\n";
+    EXPECT_EXIT(
+        {
+          lorrik::Init();
+          int frame = 0;
+          lorrik::Run(
+              [&](double, double) {
+                if (++frame == 2) c.act();
+              },
+              [](lorrik::Event*) {});
+          std::exit(0);
+        },
+        testing::ExitedWithCode(1), want);
+  }
 }
 
 TEST(Window, ExitStatusAfterCloseQuitAndFault) {
