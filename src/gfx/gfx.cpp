@@ -89,16 +89,17 @@ void ZLine(int64_t color, double ax, double ay, double bx, double by) {
 }
 
 void ZLine3D(int64_t color, const Point& a, const Point& b, int64_t faceN) {
-  Point pa = project(a);
-  Point pb = project(b);
+  ZLineProjected(color, project(a), project(b), faceN);
+}
+
+void ZTri3D(const Tri& t, int64_t faceN) { ZTriProjected(project(*t.A), project(*t.B), project(*t.C), faceN); }
+
+void ZLineProjected(int64_t color, const Point& pa, const Point& pb, int64_t faceN) {
   if (behind(pa) || behind(pb)) return;
   lorrik::ZLine(color, pa.X, pa.Y, pa.Z, pb.X, pb.Y, pb.Z, faceN);
 }
 
-void ZTri3D(const Tri& t, int64_t faceN) {
-  Point a = project(*t.A);
-  Point b = project(*t.B);
-  Point c = project(*t.C);
+void ZTriProjected(const Point& a, const Point& b, const Point& c, int64_t faceN) {
   if (behind(a) || behind(b) || behind(c)) return;
   lorrik::ZTri(a.X, a.Y, a.Z, b.X, b.Y, b.Z, c.X, c.Y, c.Z, faceN);
 }

@@ -21,6 +21,8 @@ struct Tri {
   const Point* A = nullptr;
   const Point* B = nullptr;
   const Point* C = nullptr;
+  // The points' numbers in their shape's point table; -1 none (see Shape).
+  int32_t NA = -1, NB = -1, NC = -1;
 };
 
 // Focus depth 512, depth shift 0, packed.
@@ -72,6 +74,10 @@ void ZLine(int64_t color, double ax, double ay, double bx, double by);
 void ZLine3D(int64_t color, const Point& a, const Point& b, int64_t faceN);
 // An occluding triangle; never drawn itself.
 void ZTri3D(const Tri& t, int64_t faceN);
+// The same two for points already projected through the current transform
+// (matrix::PerspectiveCoords), by a mesh that projects each point once.
+void ZLineProjected(int64_t color, const Point& pa, const Point& pb, int64_t faceN);
+void ZTriProjected(const Point& a, const Point& b, const Point& c, int64_t faceN);
 // A line from a to b in steps - 1 segments blended from ca to cb (each
 // segment in the colour of its start); fewer than 2 steps: one segment in the
 // halfway colour.

@@ -1,5 +1,7 @@
 #include "gfx/shape.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -89,6 +91,7 @@ void Shape::Calc() {
   for (auto& f : Faces) calcFace(*f, true);
   calcNeighbors();
   calcColors();
+  calcPoints();
 }
 
 namespace {
@@ -195,8 +198,102 @@ void Shape::UpdateVisible() {
   }
 }
 
+namespace {
+
+struct PointTable {
+  KeyTable slots;
+  std::vector<const Point*> firsts;
+};
+
+PointTable& pointTable() {
+  static PointTable table;
+  return table;
+}
+
+// A hash of the exact bits: Point::Key rounds, so near points would share it.
+uint32_t bitsKey(const Point& p) {
+  uint64_t h = std::bit_cast<uint64_t>(p.X) * 0x9e3779b97f4a7c15u;
+  h = (h ^ (h >> 29) ^ std::bit_cast<uint64_t>(p.Y)) * 0xbf58476d1ce4e5b9u;
+  h = (h ^ (h >> 31) ^ std::bit_cast<uint64_t>(p.Z)) * 0x94d049bb133111ebu;
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+bool sameBits(const Point& a, const Point& b) {
+  return std::bit_cast<uint64_t>(a.X) == std::bit_cast<uint64_t>(b.X) &&
+         std::bit_cast<uint64_t>(a.Y) == std::bit_cast<uint64_t>(b.Y) &&
+         std::bit_cast<uint64_t>(a.Z) == std::bit_cast<uint64_t>(b.Z);
+}
+
+}  // namespace
+
+void Shape::calcPoints() {
+  size_t ends = 0;
+  for (auto& f : Faces) ends += 2 * f->Edges.size();
+  PointTable& table = pointTable();
+  table.slots.Reset(ends);
+  table.firsts.clear();
+  auto number = [&](const Point& p) {
+    int32_t n = static_cast<int32_t>(table.firsts.size());
+    int first = table.slots.FindOrAdd(bitsKey(p), n);
+    // Equal hashes of unequal points (rare): the later one is projected apart.
+    if (first >= 0 && sameBits(*table.firsts[static_cast<size_t>(first)], p)) return static_cast<int32_t>(first);
+    table.firsts.push_back(&p);
+    return n;
+  };
+  for (auto& f : Faces) {
+    for (auto& e : f->Edges) {
+      e->NA = number(e->A);
+      e->NB = number(e->B);
+    }
+    // Fan triangles point at their face's own edge ends.
+    for (Tri& t : f->tris) {
+      t.NA = t.NB = t.NC = -1;
+      for (const auto& e : f->Edges) {
+        if (t.A == &e->A) t.NA = e->NA;
+        if (t.B == &e->B) t.NB = e->NB;
+      }
+      if (!f->Edges.empty() && t.C == &f->Edges[0]->A) t.NC = f->Edges[0]->NA;
+    }
+  }
+  points_ = static_cast<int32_t>(table.firsts.size());
+  projected_.assign(static_cast<size_t>(points_), Point{});
+  stamp_.assign(static_cast<size_t>(points_), 0);
+  draw_ = 0;
+}
+
+const Point& Shape::projected(const matrix::Matrix& m, const Point& p, int32_t n, Point& spare) {
+  if (n < 0 || n >= points_) {
+    spare = matrix::PerspectiveCoords(m, p);
+    return spare;
+  }
+  auto i = static_cast<size_t>(n);
+  if (stamp_[i] != draw_) {
+    projected_[i] = matrix::PerspectiveCoords(m, p);
+    stamp_[i] = draw_;
+  }
+  return projected_[i];
+}
+
 void Shape::Draw() {
-  UpdateVisible();
+  const matrix::Matrix& m = Top();
+  if (++draw_ == 0) {
+    // The stamps wrapped: none may pass for this call's.
+    std::fill(stamp_.begin(), stamp_.end(), 0);
+    draw_ = 1;
+  }
+  Point sa, sb, sc;
+  for (auto& fp : Faces) {
+    Face& f = *fp;
+    if (Transparent) {
+      f.Visible = true;
+    } else if (f.tris.empty()) {
+      f.Visible = false;  // a face without triangles has no side to show
+    } else {
+      const Tri& t = f.tris[0];
+      f.Visible = matrix::ProjectedTriVisible(projected(m, *t.A, t.NA, sa), projected(m, *t.B, t.NB, sb),
+                                              projected(m, *t.C, t.NC, sc));
+    }
+  }
   for (const auto& fp : Faces) {
     const Face& f = *fp;
     if (!f.Visible) continue;
@@ -206,10 +303,12 @@ void Shape::Draw() {
       bool nVisible = e.Neighbor && e.Neighbor->Visible;
       if (nVisible && f.centerKey < e.Neighbor->centerKey) continue;  // the neighbour draws it
       int index = nVisible ? e.color : e.horizonColor;
-      if (InPalette(Palette, index)) ZLine3D(Palette[static_cast<size_t>(index)], e.A, e.B, f.N);
+      if (InPalette(Palette, index))
+        ZLineProjected(Palette[static_cast<size_t>(index)], projected(m, e.A, e.NA, sa), projected(m, e.B, e.NB, sb), f.N);
     }
     if (!Transparent)
-      for (const Tri& t : f.tris) ZTri3D(t, f.N);
+      for (const Tri& t : f.tris)
+        ZTriProjected(projected(m, *t.A, t.NA, sa), projected(m, *t.B, t.NB, sb), projected(m, *t.C, t.NC, sc), f.N);
   }
   if (Deco) Deco->Draw(Palette);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/gfx.h"
+#include "gfx/matrix/matrix.h"
 #include "gfx/point/point.h"
 
 namespace gfx {
@@ -38,6 +39,8 @@ struct Edge {
   int color = 0;
   int horizonColor = 0;
   uint32_t key = 0;
+  // The end points' numbers in the shape's point table; -1 none.
+  int32_t NA = -1, NB = -1;
 
   Edge() = default;
   Edge(const Point& a, const Point& b) : A(a), B(b) {}
@@ -97,9 +100,19 @@ struct Shape {
   void UpdateVisible();
   // Culls, draws each edge once (in the horizon colour where the face across
   // it is hidden), queues the visible faces' triangles as occluders, then Deco.
+  // Each distinct point Calc found is projected once per call.
   void Draw();
 
  private:
+  // Numbers every distinct point (equal in all bits) of the edges and their
+  // triangles, so that Draw projects a point shared by faces only once.
+  void calcPoints();
+  // Point number n (or a point without one) projected through m in this Draw.
+  const Point& projected(const matrix::Matrix& m, const Point& p, int32_t n, Point& spare);
+  int32_t points_ = 0;
+  std::vector<Point> projected_;
+  std::vector<uint32_t> stamp_;  // the Draw that projected each point
+  uint32_t draw_ = 0;
   // Links the edges through the keys that Calc has just stored in them.
   void calcNeighbors();
   void calcColors();

@@ -131,7 +131,10 @@ Point PerspectiveCoords(const Matrix& m, const Point& p) {
 }
 
 bool TriVisible(const Matrix& m, const Point& a, const Point& b, const Point& c) {
-  Point A = PerspectiveCoords(m, a), B = PerspectiveCoords(m, b), C = PerspectiveCoords(m, c);
+  return ProjectedTriVisible(PerspectiveCoords(m, a), PerspectiveCoords(m, b), PerspectiveCoords(m, c));
+}
+
+bool ProjectedTriVisible(const Point& A, const Point& B, const Point& C) {
   double d = mtx3Det({B.X - A.X, C.X - A.X, A.X, B.Y - A.Y, C.Y - A.Y, A.Y, 0, 0, 1});
   if (d < 0) return false;
   double area = 0.5 * mtx2Det(A.X - B.X, B.X - C.X, A.Y - B.Y, B.Y - C.Y);

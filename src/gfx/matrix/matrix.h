@@ -38,6 +38,8 @@ point::Point PerspectiveCoords(const Matrix& m, const point::Point& p);
 // True when the projected triangle runs counter-clockwise (y up) and covers
 // at least 0.001 square view units.
 bool TriVisible(const Matrix& m, const point::Point& a, const point::Point& b, const point::Point& c);
+// The same test on points PerspectiveCoords has already projected.
+bool ProjectedTriVisible(const point::Point& a, const point::Point& b, const point::Point& c);
 // The point that Coords(m, .) maps to p. A singular matrix gives the origin.
 point::Point InvertCoords(const Matrix& m, const point::Point& p);
 

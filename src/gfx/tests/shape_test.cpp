@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "art/shapes/shapes.h"
 #include "gfx/tests/engine_fixture.h"
 
 namespace gfx {
@@ -280,6 +281,68 @@ TEST_F(ShapeTest, FacesBehindTheEyeQueueNothing) {
   Translate(0, 0, 600);
   r.s.Draw();
   EXPECT_TRUE(lorrik::Instructions().empty());
+}
+
+
+// Draw as it was written first: every edge end and triangle corner projected
+// where it is used. The one-projection-per-point Draw must queue the very same.
+void drawEachUse(Shape& s) {
+  s.UpdateVisible();
+  for (const auto& fp : s.Faces) {
+    const Face& f = *fp;
+    if (!f.Visible) continue;
+    for (const auto& ep : f.Edges) {
+      const Edge& e = *ep;
+      bool nVisible = e.Neighbor && e.Neighbor->Visible;
+      if (nVisible && f.centerKey < e.Neighbor->centerKey) continue;
+      int index = nVisible ? e.color : e.horizonColor;
+      if (InPalette(s.Palette, index)) ZLine3D(s.Palette[static_cast<size_t>(index)], e.A, e.B, f.N);
+    }
+    if (!s.Transparent)
+      for (const Tri& t : f.tris) ZTri3D(t, f.N);
+  }
+}
+
+TEST_F(ShapeTest, DrawQueuesTheSameBitsAsProjectingEachUse) {
+  using Build = std::unique_ptr<Shape> (*)(int);
+  struct Case {
+    const char* name;
+    Build build;
+  } cases[] = {{"geodesic", art::shapes::NewGeodesicSphere},
+               {"hexasphere", art::shapes::NewHexasphere},
+               {"uv", art::shapes::NewUVSphere}};
+  for (const auto& c : cases) {
+    auto s = c.build(6);
+    s->Palette = {0, 0x224466, 0x4488cc, 0x66aaee, 0x88ccff, 0x335577};
+    s->SetColors(2, 3, 1);
+    calcOutput(*s);
+    // Far, turned, and so close that part of the sphere is behind the eye.
+    for (double z : {-300.0, 0.0, 420.0, 505.0}) {
+      for (double a : {0.0, 0.7, 2.1}) {
+        Reset();
+        Translate(3, -2, z);
+        RotateY(a);
+        RotateX(a * 0.3);
+        Scale(100);
+        lorrik::ClearInstructions();
+        drawEachUse(*s);
+        const std::vector<lorrik::vpu::Instruction> want = lorrik::Instructions();
+        lorrik::ClearInstructions();
+        s->Draw();
+        ASSERT_EQ(lorrik::Instructions(), want) << c.name << " z " << z << " a " << a;
+      }
+    }
+    // Faces changed after Calc (no point numbers for the new one) still draw right.
+    s->Faces.push_back(FaceFromPoints({{0, 0, 2}, {1, 0, 2}, {0, 1, 2}}));
+    Reset();
+    Scale(50);
+    lorrik::ClearInstructions();
+    drawEachUse(*s);
+    const std::vector<lorrik::vpu::Instruction> want = lorrik::Instructions();
+    lorrik::ClearInstructions();
+    s->Draw();
+    EXPECT_EQ(lorrik::Instructions(), want) << c.name;
+  }
 }
 
 }  // namespace
