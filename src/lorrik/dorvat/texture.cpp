@@ -36,7 +36,8 @@ Opened open(const Gfx& g, const std::string& base, const std::vector<std::string
 errors::Error uploadTexture(const Image& img, int opts, unsigned& out) {
   out = 0;
   // Errors left by earlier calls are not this upload's.
-  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; i++) {
+  for (int i = 0; i < 16; i++) {
+    if (glGetError() == GL_NO_ERROR) break;
   }
   GLuint tex = 0;
   glGenTextures(1, &tex);
