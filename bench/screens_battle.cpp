@@ -1,7 +1,8 @@
 // Battles: the simulation with its reports at three sizes, and a whole frame
-// of a battle at a close-up star (tick, drawing, hidden-line pass).
+// of a battle at a close-up star (tick, drawing, hidden-line pass); whole
+// frames of the shipyard's twelve turning models and of the war ship's preview.
 // Goals: 24 rivals against twelve ships under 0.15 ms, 48 a side under 1 ms,
-// a frame under 4 ms.
+// every frame under 4 ms.
 #include <benchmark/benchmark.h>
 
 #include "actions/battle/battle.h"
@@ -11,6 +12,8 @@
 #include "lorrik/vpu/vpu.h"
 #include "platform/random.h"
 #include "states/action/action.h"
+#include "states/ships/ships.h"
+#include "states/ships/tests/screens.h"
 
 namespace {
 
@@ -85,5 +88,44 @@ void BM_FrameBattle(benchmark::State& state) {
   lorrik::SetSingle(nullptr);
 }
 BENCHMARK(BM_FrameBattle)->Unit(benchmark::kMillisecond);
+
+// One whole frame of the current screen: tick, drawing, hidden-line pass.
+void screenFrames(benchmark::State& state, World& w) {
+  auto& g = *w.g;
+  lorrik::vpu::VPU vpu;
+  const lorrik::vpu::Rect view{-128, -128, 256, 256, 0};
+  size_t pieces = 0;
+  for (auto _ : state) {
+    lorrik::ClearInstructions();
+    gfx::Reset();
+    g.T += 1.0 / 60;
+    g.State->Loop(1.0 / 60);
+    g.State->Draw({-128, -128, 256, 256});
+    pieces = vpu.Process(view, lorrik::Instructions()).size();
+  }
+  state.counters["pieces"] = double(pieces);
+}
+
+void BM_FrameShipyard(benchmark::State& state) {
+  lorrik::SetSingle(lorrik::New(nullptr));
+  World w;
+  w.g->State = states::ships::NewBuyState(w.g.get(), std::make_shared<shiptest::Prev>());
+  screenFrames(state, w);
+  w.g->State = nullptr;
+  lorrik::SetSingle(nullptr);
+}
+BENCHMARK(BM_FrameShipyard)->Unit(benchmark::kMillisecond);
+
+void BM_FrameShipPreview(benchmark::State& state) {
+  lorrik::SetSingle(lorrik::New(nullptr));
+  World w;
+  w.me().Coins = 3'000'000;
+  w.g->State = states::ships::NewBuyState(w.g.get(), std::make_shared<shiptest::Prev>());
+  shiptest::click(*w.g, "warShip");
+  screenFrames(state, w);
+  w.g->State = nullptr;
+  lorrik::SetSingle(nullptr);
+}
+BENCHMARK(BM_FrameShipPreview)->Unit(benchmark::kMillisecond);
 
 }  // namespace
