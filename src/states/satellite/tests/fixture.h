@@ -1,14 +1,12 @@
 #pragma once
-// A small hand-made game for the satellite screens: the player at a buildable
-// star of its own team, a trading star next to it, a frigate (hold 7) and a
-// sloop (hold 4) in the fleet; a headless engine; clicks by cell name; the
-// committed action played on the real runner.
+// The satellite screens' test fixture: the small game of world.h, a headless
+// engine, clicks by cell name, and the committed action played on the real
+// runner.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "actions/build/build.h"
 #include "gfx/gfx.h"
 #include "gfx/tests/engine_fixture.h"
 #include "lorrik/events.h"
@@ -16,6 +14,7 @@
 #include "states/action/action.h"
 #include "states/helpers/helpers.h"
 #include "states/satellite/screens.h"
+#include "states/satellite/tests/world.h"
 #include "ui/dev/dev.h"
 
 namespace states::satellite::testing {
@@ -36,39 +35,14 @@ class SatTest : public gfx::testing::EngineTest {
     EngineTest::SetUp();
     resetInput();
     platform::random::Seed(5);
-    g = models::NewGame();
-    auto team = std::make_shared<models::Item>();
-    team->IsTeam = true;
-    team->Name = "player team";
-    teamN = g->Add(team);
-
-    auto star = std::make_shared<models::Item>();
-    star->IsLocation = star->IsBuildable = true;
-    star->Name = "ranchland";
-    star->TeamN = teamN;
-    star->X = 30;
-    star->Y = -20;
-    starN = g->Add(star);
-    auto market = std::make_shared<models::Item>();
-    market->IsLocation = true;
-    market->Name = "market";
-    market->X = 200;
-    marketN = g->Add(market);
-    star->Routes = {marketN};
-    market->Routes = {starN};
-
-    auto p = std::make_shared<models::Item>();
-    p->IsActor = true;
-    p->Name = "you";
-    p->TeamN = teamN;
-    p->AtLocation = starN;
-    p->Visited[starN] = true;
-    p->Coins = 20000;
-    g->Player = g->Add(p);
-    player = p;
-
-    frigateN = ship("frigate", "frigate", 7);
-    sloopN = ship("sloop", "sloop-of-war", 4);
+    w = std::make_unique<World>();
+    g = w->g;
+    player = w->player;
+    teamN = w->teamN;
+    starN = w->starN;
+    marketN = w->marketN;
+    frigateN = w->frigateN;
+    sloopN = w->sloopN;
     home = std::make_shared<Home>();
   }
   void TearDown() override {
@@ -86,34 +60,8 @@ class SatTest : public gfx::testing::EngineTest {
     ui::dev::MX = ui::dev::MY = 0;
   }
 
-  int64_t ship(const std::string& klass, const std::string& name, int64_t hold) {
-    auto s = std::make_shared<models::Item>();
-    s->IsShip = s->IsWarship = true;
-    s->Klass = klass;
-    s->Name = name;
-    s->HoldSize = hold;
-    s->Shield = s->Attack = 20;
-    s->Radius = 8;
-    s->OwnerN = s->SwarmTo = g->Player;
-    s->TeamN = teamN;
-    s->AtLocation = starN;
-    return g->Add(s);
-  }
-
-  // The goat ranch at the player's star, built by the real action.
-  models::ItemP ranch(const std::string& kit = "goatRanch") {
-    int64_t coins = player->Coins;
-    player->Coins = 1LL << 40;
-    actions::build::BuildAction a(g.get(), g->Player, kit);
-    a.Lerp(0);
-    player->Coins = coins;
-    return g->Get(a.itemN);
-  }
-
-  void hold(int64_t shipN, const std::string& good, int64_t n) {
-    g->Get(shipN)->Inventory[good] = n;
-    g->Get(shipN)->UsedStorage = n;
-  }
+  models::ItemP ranch(const std::string& kit = "goatRanch") { return w->ranch(kit); }
+  void hold(int64_t shipN, const std::string& good, int64_t n) { w->hold(shipN, good, n); }
 
   helpers::OrderState* screen() const { return dynamic_cast<helpers::OrderState*>(g->State.get()); }
   // The current screen's placed cell of that name.
@@ -168,6 +116,7 @@ class SatTest : public gfx::testing::EngineTest {
     ASSERT_TRUE(done);
   }
 
+  std::unique_ptr<World> w;
   models::GameP g;
   models::ItemP player;
   models::StateP home;
