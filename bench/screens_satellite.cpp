@@ -1,8 +1,13 @@
 // The satellite screens' clicks and their actions' effects: a click's cell
 // rebuild and Sync on the dock and upgrade screens, the Lerp that moves six
 // ships' cargo, and the one that applies all twelve upgrades.
-// Goal: each under 0.1 ms.
+// Goal: each under 0.1 ms. Also a whole frame of the dock screen with six
+// ships (Loop, Draw, the hidden-line pass), under 4 ms.
 #include <benchmark/benchmark.h>
+
+#include "gfx/gfx.h"
+#include "lorrik/lorrik.h"
+#include "lorrik/vpu/vpu.h"
 
 #include "actions/manage/manage.h"
 #include "actions/upgrade/upgrade.h"
@@ -74,5 +79,32 @@ void BM_UpgradeLerpTwelve(benchmark::State& state) {
   for (auto _ : state) a.Lerp(0);
 }
 BENCHMARK(BM_UpgradeLerpTwelve);
+
+void BM_FrameManageState(benchmark::State& state) {
+  lorrik::SetSingle(lorrik::New(nullptr));
+  {
+    World w;
+    models::ItemP dock;
+    crowd(w, dock);
+    models::StateP s = states::satellite::NewManageState(w.g.get(), nullptr);
+    lorrik::vpu::VPU vpu;
+    const gfx::rect::Rect view{-128, -128, 256, 256};
+    const lorrik::vpu::Rect vpuView{-128, -128, 256, 256, 0};
+    size_t lines = 0;
+    auto frame = [&] {
+      gfx::Reset();
+      lorrik::ClearInstructions();
+      w.g->T += 1.0 / 60;
+      s->Loop(1.0 / 60);
+      s->Draw(view);
+      lines = vpu.Process(vpuView, lorrik::Instructions()).size();
+    };
+    frame();  // meshes cached
+    for (auto _ : state) frame();
+    state.counters["lines"] = double(lines);
+  }
+  lorrik::SetSingle(nullptr);
+}
+BENCHMARK(BM_FrameManageState)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "actions/build/build.h"
 #include "data/satellites.h"
+#include "flow/flow.h"
 #include "gfx/text/text.h"
 #include "logic/calc/calc.h"
 #include "states/satellite/tests/fixture.h"
@@ -82,8 +83,10 @@ TEST_F(BuildTest, TooFewCoinsDisablesBuildAndQueuesNothing) {
   EXPECT_TRUE(buy.Disabled);
   EXPECT_EQ(buy.Tip, "insufficient funds");
   click("buy");
+  flow::Resume(*g);  // the turn engine finds nothing to start
   EXPECT_TRUE(g->Actions.empty());
   EXPECT_EQ(g->Step, 0);
+  EXPECT_NE(dynamic_cast<PreviewState*>(g->State.get()), nullptr);
   // The action itself refuses as well.
   EXPECT_EQ(actions::build::NewAction(g.get(), g->Player, "goatRanch"), nullptr);
 }
