@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -227,6 +228,11 @@ bool sameBits(const Point& a, const Point& b) {
 }  // namespace
 
 void Shape::calcPoints() {
+  flat_ = false;
+  flatFaces_.clear();
+  flatEdges_.clear();
+  flatTris_.clear();
+  points_.clear();
   size_t ends = 0;
   for (auto& f : Faces) ends += 2 * f->Edges.size();
   PointTable& table = pointTable();
@@ -235,15 +241,27 @@ void Shape::calcPoints() {
   auto number = [&](const Point& p) {
     int32_t n = static_cast<int32_t>(table.firsts.size());
     int first = table.slots.FindOrAdd(bitsKey(p), n);
-    // Equal hashes of unequal points (rare): the later one is projected apart.
+    // Equal hashes of unequal points (rare): the later one gets its own number.
     if (first >= 0 && sameBits(*table.firsts[static_cast<size_t>(first)], p)) return static_cast<int32_t>(first);
     table.firsts.push_back(&p);
     return n;
   };
+  std::map<const Face*, int32_t> faceN;
+  for (size_t i = 0; i < Faces.size(); i++) faceN[Faces[i].get()] = static_cast<int32_t>(i);
+  bool complete = true;
   for (auto& f : Faces) {
+    FlatFace ff{f.get(), static_cast<int32_t>(flatEdges_.size()), static_cast<int32_t>(f->Edges.size()),
+                static_cast<int32_t>(flatTris_.size() / 3), static_cast<int32_t>(f->tris.size())};
     for (auto& e : f->Edges) {
       e->NA = number(e->A);
       e->NB = number(e->B);
+      FlatEdge fe{e.get(), e->NA, e->NB, -1, false};
+      auto n = faceN.find(e->Neighbor);
+      if (n != faceN.end()) {
+        fe.neighbor = n->second;
+        fe.neighborDraws = f->centerKey < e->Neighbor->centerKey;
+      }
+      flatEdges_.push_back(fe);
     }
     // Fan triangles point at their face's own edge ends.
     for (Tri& t : f->tris) {
@@ -253,47 +271,65 @@ void Shape::calcPoints() {
         if (t.B == &e->B) t.NB = e->NB;
       }
       if (!f->Edges.empty() && t.C == &f->Edges[0]->A) t.NC = f->Edges[0]->NA;
+      complete = complete && t.NA >= 0 && t.NB >= 0 && t.NC >= 0;
+      flatTris_.insert(flatTris_.end(), {t.NA, t.NB, t.NC});
     }
+    flatFaces_.push_back(ff);
   }
-  points_ = static_cast<int32_t>(table.firsts.size());
-  projected_.assign(static_cast<size_t>(points_), Point{});
-  stamp_.assign(static_cast<size_t>(points_), 0);
-  draw_ = 0;
+  points_.reserve(table.firsts.size());
+  for (const Point* p : table.firsts) points_.push_back(*p);
+  projected_.resize(points_.size());
+  visible_.resize(Faces.size());
+  flat_ = complete;
 }
 
-const Point& Shape::projected(const matrix::Matrix& m, const Point& p, int32_t n, Point& spare) {
-  if (n < 0 || n >= points_) {
-    spare = matrix::PerspectiveCoords(m, p);
-    return spare;
+bool Shape::flatCurrent() const {
+  if (!flat_ || flatFaces_.size() != Faces.size()) return false;
+  for (size_t i = 0; i < Faces.size(); i++) {
+    const FlatFace& ff = flatFaces_[i];
+    const Face* f = Faces[i].get();
+    if (ff.face != f || static_cast<size_t>(ff.edges) != f->Edges.size() || static_cast<size_t>(ff.tris) != f->tris.size())
+      return false;
   }
-  auto i = static_cast<size_t>(n);
-  if (stamp_[i] != draw_) {
-    projected_[i] = matrix::PerspectiveCoords(m, p);
-    stamp_[i] = draw_;
-  }
-  return projected_[i];
+  return true;
 }
 
-void Shape::Draw() {
+void Shape::drawFlat() {
   const matrix::Matrix& m = Top();
-  if (++draw_ == 0) {
-    // The stamps wrapped: none may pass for this call's.
-    std::fill(stamp_.begin(), stamp_.end(), 0);
-    draw_ = 1;
-  }
-  Point sa, sb, sc;
-  for (auto& fp : Faces) {
-    Face& f = *fp;
-    if (Transparent) {
-      f.Visible = true;
-    } else if (f.tris.empty()) {
-      f.Visible = false;  // a face without triangles has no side to show
-    } else {
-      const Tri& t = f.tris[0];
-      f.Visible = matrix::ProjectedTriVisible(projected(m, *t.A, t.NA, sa), projected(m, *t.B, t.NB, sb),
-                                              projected(m, *t.C, t.NC, sc));
+  for (size_t i = 0; i < points_.size(); i++) projected_[i] = matrix::PerspectiveCoords(m, points_[i]);
+  auto P = [&](int32_t n) -> const Point& { return projected_[static_cast<size_t>(n)]; };
+  for (size_t i = 0; i < flatFaces_.size(); i++) {
+    const FlatFace& ff = flatFaces_[i];
+    bool v = Transparent;
+    if (!v && ff.tris > 0) {
+      const int32_t* t = &flatTris_[3 * static_cast<size_t>(ff.firstTri)];
+      v = matrix::ProjectedTriVisible(P(t[0]), P(t[1]), P(t[2]));
     }
+    visible_[i] = v;
+    ff.face->Visible = v;
   }
+  for (size_t i = 0; i < flatFaces_.size(); i++) {
+    if (!visible_[i]) continue;
+    const FlatFace& ff = flatFaces_[i];
+    const int64_t faceN = ff.face->N;
+    for (int32_t k = ff.firstEdge; k < ff.firstEdge + ff.edges; k++) {
+      const FlatEdge& e = flatEdges_[static_cast<size_t>(k)];
+      bool nVisible = e.neighbor >= 0 && visible_[static_cast<size_t>(e.neighbor)];
+      if (nVisible && e.neighborDraws) continue;
+      // Colours are read from the edge: callers may set them after Calc.
+      int index = nVisible ? e.edge->color : e.edge->horizonColor;
+      if (InPalette(Palette, index)) ZLineProjected(Palette[static_cast<size_t>(index)], P(e.a), P(e.b), faceN);
+    }
+    if (!Transparent)
+      for (int32_t k = ff.firstTri; k < ff.firstTri + ff.tris; k++) {
+        const int32_t* t = &flatTris_[3 * static_cast<size_t>(k)];
+        ZTriProjected(P(t[0]), P(t[1]), P(t[2]), faceN);
+      }
+  }
+}
+
+void Shape::drawEachUse() {
+  UpdateVisible();
   for (const auto& fp : Faces) {
     const Face& f = *fp;
     if (!f.Visible) continue;
@@ -303,13 +339,18 @@ void Shape::Draw() {
       bool nVisible = e.Neighbor && e.Neighbor->Visible;
       if (nVisible && f.centerKey < e.Neighbor->centerKey) continue;  // the neighbour draws it
       int index = nVisible ? e.color : e.horizonColor;
-      if (InPalette(Palette, index))
-        ZLineProjected(Palette[static_cast<size_t>(index)], projected(m, e.A, e.NA, sa), projected(m, e.B, e.NB, sb), f.N);
+      if (InPalette(Palette, index)) ZLine3D(Palette[static_cast<size_t>(index)], e.A, e.B, f.N);
     }
     if (!Transparent)
-      for (const Tri& t : f.tris)
-        ZTriProjected(projected(m, *t.A, t.NA, sa), projected(m, *t.B, t.NB, sb), projected(m, *t.C, t.NC, sc), f.N);
+      for (const Tri& t : f.tris) ZTri3D(t, f.N);
   }
+}
+
+void Shape::Draw() {
+  if (flatCurrent())
+    drawFlat();
+  else
+    drawEachUse();
   if (Deco) Deco->Draw(Palette);
 }
 

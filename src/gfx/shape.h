@@ -105,14 +105,32 @@ struct Shape {
 
  private:
   // Numbers every distinct point (equal in all bits) of the edges and their
-  // triangles, so that Draw projects a point shared by faces only once.
+  // triangles, and lays the faces, edges and triangles out flat by number, so
+  // that Draw projects a point shared by faces once and walks no pointers.
   void calcPoints();
-  // Point number n (or a point without one) projected through m in this Draw.
-  const Point& projected(const matrix::Matrix& m, const Point& p, int32_t n, Point& spare);
-  int32_t points_ = 0;
+  // The flat tables still describe Faces (none added or changed in size).
+  bool flatCurrent() const;
+  void drawFlat();
+  // The plain walk: every edge end and corner projected where it is used.
+  void drawEachUse();
+
+  struct FlatFace {
+    Face* face = nullptr;
+    int32_t firstEdge = 0, edges = 0, firstTri = 0, tris = 0;
+  };
+  struct FlatEdge {
+    const Edge* edge = nullptr;
+    int32_t a = 0, b = 0;        // point numbers
+    int32_t neighbor = -1;       // face number; -1 for none or the empty face
+    bool neighborDraws = false;  // when both show, the face across draws it
+  };
+  bool flat_ = false;
+  std::vector<FlatFace> flatFaces_;
+  std::vector<FlatEdge> flatEdges_;
+  std::vector<int32_t> flatTris_;  // three point numbers each
+  std::vector<Point> points_;      // by number
   std::vector<Point> projected_;
-  std::vector<uint32_t> stamp_;  // the Draw that projected each point
-  uint32_t draw_ = 0;
+  std::vector<uint8_t> visible_;
   // Links the edges through the keys that Calc has just stored in them.
   void calcNeighbors();
   void calcColors();
