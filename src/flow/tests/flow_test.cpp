@@ -8,6 +8,7 @@
 #include "flow/tests/scripted.h"
 #include "main/driver.h"
 #include "platform/random.h"
+#include "states/navigate/navigate.h"
 #include "ui/dev/dev.h"
 #include "util/sat.h"
 
@@ -284,6 +285,36 @@ TEST_F(Turns, AQueuedActionPlaysOneTurnAndOneSave) {
   for (int i = 0; i < 120; i++) d.Tick();
   EXPECT_EQ(g.Turn, 1);
   EXPECT_EQ(saves.size(), 1u);
+}
+
+TEST_F(Turns, BeggingAloneIsOneSecondOnePaymentOneSave) {
+  // The welcome card first, closed as a player would.
+  ASSERT_TRUE(d.RunUntil(
+      [&] {
+        if (!std::dynamic_pointer_cast<states::navigate::StarState>(d.game().State)) d.Key(ui::dev::A);
+        return bool(std::dynamic_pointer_cast<states::navigate::StarState>(d.game().State));
+      },
+      20));
+  models::Game& g = d.game();
+  const int64_t coins = g.PlayerItem()->Coins;
+  std::dynamic_pointer_cast<states::navigate::StarState>(g.State)->starMenuBeg();
+  int frames = 0;
+  ASSERT_TRUE(d.RunUntil(
+      [&] {
+        if (g.Step == 0 && g.Turn == 1) return true;
+        frames++;
+        return false;
+      },
+      200));
+  // One second at 60 frames, the first counting 1/60 extra.
+  EXPECT_GE(frames, 59);
+  EXPECT_LE(frames, 61);
+  EXPECT_GE(g.PlayerItem()->Coins, coins + 25);
+  EXPECT_LE(g.PlayerItem()->Coins, coins + 49);
+  EXPECT_EQ(saves.size(), 1u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<states::navigate::StarState>(g.State));
+  for (int i = 0; i < 60; i++) d.Tick();
+  EXPECT_EQ(g.Turn, 1);
 }
 
 TEST_F(Turns, ResetMidTurnReturnsToTheLastSave) {

@@ -1,0 +1,160 @@
+// Many turns of random legal play through the real screens, checking the
+// game's references and the save after every one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "actions/fly/fly.h"
+#include "actions/progress/progress.h"
+#include "flow/flow.h"
+#include "flow/save.h"
+#include "logic/flight/flight.h"
+#include "main/driver.h"
+#include "platform/random.h"
+#include "states/action/action.h"
+#include "states/intertitle/intertitle.h"
+#include "states/navigate/navigate.h"
+#include "ui/dev/dev.h"
+
+namespace flow {
+namespace {
+
+// Closes cards and incoming screens until the star screen shows between
+// turns; false when it never does.
+bool toStarScreen(korvane::Driver& d, double dt) {
+  for (int i = 0; i < 2000; i++) {
+    models::Game& g = d.game();
+    if (g.Step == 0 && std::dynamic_pointer_cast<states::navigate::StarState>(g.State)) return true;
+    if (std::dynamic_pointer_cast<states::intertitle::IntertitleScene>(g.State) ||
+        std::dynamic_pointer_cast<states::action::InterruptState>(g.State)) {
+      d.Key(ui::dev::A);
+    } else {
+      d.Tick(dt);
+    }
+  }
+  return false;
+}
+
+// Every number a field holds names an item of the right kind, or is 0.
+void checkReferences(const models::Game& g) {
+  auto is = [&](int64_t n, bool (*kind)(const models::Item&)) {
+    if (n == 0) return true;
+    auto it = g.Get(n);
+    return it && kind(*it);
+  };
+  auto location = [](const models::Item& i) { return i.IsLocation; };
+  // A pod's team is its actor.
+  auto team = [](const models::Item& i) { return i.IsTeam || i.IsActor; };
+  auto actor = [](const models::Item& i) { return i.IsActor; };
+  auto anything = [](const models::Item&) { return true; };
+  ASSERT_TRUE(g.PlayerItem());
+  for (const auto& [n, it] : g.Items) {
+    SCOPED_TRACE("item " + std::to_string(n));
+    ASSERT_TRUE(it);
+    EXPECT_EQ(it->N, n);
+    EXPECT_FALSE(std::isnan(it->X) || std::isnan(it->Y) || std::isnan(it->Radius));
+    EXPECT_TRUE(is(it->TeamN, team));
+    EXPECT_TRUE(is(it->OwnerN, actor));
+    EXPECT_TRUE(is(it->SwarmTo, anything));
+    if (!it->IsLocation && !it->IsConsts) {
+      EXPECT_TRUE(is(it->AtLocation, location));
+    }
+    for (int64_t r : it->Routes) EXPECT_TRUE(r != 0 && is(r, location));
+    for (int64_t r : it->Path) EXPECT_TRUE(r != 0 && is(r, location));
+    for (int64_t r : it->Consts) EXPECT_TRUE(r != 0 && is(r, location));
+    EXPECT_GE(it->Coins, 0);
+  }
+  auto p = g.PlayerItem();
+  EXPECT_TRUE(p->IsActor);
+  EXPECT_TRUE(is(p->AtLocation, location) && p->AtLocation != 0);
+}
+
+TEST(Soak, RandomPlayKeepsTheGameAndTheSaveWhole) {
+  korvane::Driver d(2024);
+  std::string lastSave;
+  int saves = 0;
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  ::testing::internal::GetCapturedStdout();
+  Options().onSave = [&](const std::string& bytes) {
+    lastSave = bytes;
+    saves++;
+  };
+  // Long ticks keep the run short; the runners cap a frame at one second.
+  const double dt = 0.25;
+  int flights = 0, begs = 0, cancels = 0, resets = 0;
+  for (int turn = 0; turn < 300; turn++) {
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    ASSERT_TRUE(toStarScreen(d, dt));
+    models::Game& g = d.game();
+    checkReferences(g);
+    if (saves > 0) {
+      ASSERT_EQ(d.SaveBytes(), lastSave);
+      EXPECT_EQ(serialize(*deserialize(lastSave)), lastSave);
+    }
+    auto p = g.PlayerItem();
+    int64_t r = platform::random::Intn(10);
+    if (r == 0 && saves > 0) {
+      ::testing::internal::CaptureStdout();
+      d.Reset();
+      ::testing::internal::GetCapturedStdout();
+      EXPECT_EQ(serialize(d.game()), lastSave);
+      resets++;
+      continue;
+    }
+    bool flew = false;
+    if (r < 6) {
+      // A flight to a random star the routes reach.
+      std::vector<int64_t> stars;
+      for (const auto& [n, it] : g.Items)
+        if (it->IsLocation && n != p->AtLocation) stars.push_back(n);
+      int64_t to = stars[size_t(platform::random::Intn(int64_t(stars.size())))];
+      auto path = logic::flight::RouteCalcFull(g, nullptr, p->AtLocation, to);
+      if (path && logic::flight::Begin(g, g.Player, *path)) {
+        g.AddAction(actions::fly::NewAction(&g, g.Player));
+        flights++;
+        flew = true;
+      }
+    }
+    if (!flew) {
+      models::Game* gp = &g;
+      g.AddAction(actions::progress::NewAction(&g, g.Player, "begging", [gp] {
+        states::navigate::starMenuBegCallback(*gp);
+      }));
+      begs++;
+    }
+    int64_t before = g.Turn;
+    // Plays the turn; long flights are cancelled now and then.
+    bool cancel = flew && platform::random::Intn(4) == 0;
+    ASSERT_TRUE(d.RunUntil(
+        [&] {
+          models::Game& now = d.game();
+          if (cancel) {
+            if (auto run = std::dynamic_pointer_cast<states::action::ActionState>(now.State)) {
+              auto pl = now.PlayerItem();
+              if (pl->IsFlying && int64_t(pl->Path.size()) > pl->PathN + 2) {
+                run->cancelFlight();
+                cancel = false;
+                cancels++;
+              }
+            }
+          }
+          if (std::dynamic_pointer_cast<states::intertitle::IntertitleScene>(now.State)) d.Key(ui::dev::A);
+          return now.Turn > before && now.Step == 0 && !now.PlayerItem()->IsFlying;
+        },
+        4000, dt));
+  }
+  ASSERT_TRUE(toStarScreen(d, dt));
+  checkReferences(d.game());
+  EXPECT_GT(flights, 50);
+  EXPECT_GT(begs, 50);
+  EXPECT_GT(resets, 5);
+  EXPECT_GT(cancels, 0);
+  std::printf("soak: %d flights, %d begs, %d cancels, %d resets, %d saves, turn %lld\n", flights, begs,
+              cancels, resets, saves, static_cast<long long>(d.game().Turn));
+}
+
+}  // namespace
+}  // namespace flow
