@@ -60,6 +60,8 @@ TEST_F(CargoTest, WhoTakesALoad) {
            [&] { return sloopB; }},
           {"all empty, 5 units: only the frigate holds it", [] {}, 5, [&] { return frigate; },
            [&] { return frigate; }},
+          {"no units: the smallest empty ship, first of equals", [] {}, 0,
+           [&] { return frigate; }, [&] { return sloopB; }},
           {"too many units for any hold", [] {}, 8, [&] { return frigate; }, [] { return 0; }},
           {"frigate loading: the sloops remain", [&] { orders[frigate].BuyItem = "goats"; }, 4,
            [&] { return sloopB; }, [&] { return sloopB; }},
