@@ -1,0 +1,189 @@
+#pragma once
+// A small hand-made game for the quest and trade screens: the player at an
+// ordinary trading star "home" with a route to "far", a frigate (hold 7) and
+// a sloop (hold 4) in the fleet; a headless engine; clicks by cell name; one
+// tick as the game runs it (Loop, the turn engine, Draw).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "flow/flow.h"
+#include "flow/save.h"
+#include "gfx/gfx.h"
+#include "gfx/tests/engine_fixture.h"
+#include "lorrik/events.h"
+#include "platform/random.h"
+#include "states/helpers/helpers.h"
+#include "ui/dev/dev.h"
+
+namespace states::testing {
+
+inline constexpr gfx::rect::Rect kView{-128, -128, 256, 256};
+
+// A screen the tests go back to.
+class Home : public models::State {
+ public:
+  void Draw(const gfx::rect::Rect&) override {}
+  void Loop(double) override { loops++; }
+  int loops = 0;
+};
+
+class ScreenTest : public gfx::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    resetInput();
+    platform::random::Seed(5);
+    char tmpl[] = "/tmp/korvane-screens-XXXXXX";
+    dir = mkdtemp(tmpl);
+    oldDir = flow::Options().dir;
+    flow::Options().dir = dir;
+    flow::Options().flush = false;
+
+    g = models::NewGame();
+    auto team = std::make_shared<models::Item>();
+    team->IsTeam = true;
+    team->Name = "player team";
+    teamN = g->Add(team);
+
+    auto star = std::make_shared<models::Item>();
+    star->IsLocation = true;
+    star->Name = "home";
+    star->Exports = {{"oranges", 1}, {"bananas", 1}, {"apples", 1}};
+    star->Imports = {{"melons", 1}, {"gems", 1}, {"candy", 1}};
+    homeN = g->Add(star);
+    auto far = std::make_shared<models::Item>();
+    far->IsLocation = true;
+    far->Name = "far";
+    far->X = 200;
+    farN = g->Add(far);
+    star->Routes = {farN};
+    far->Routes = {homeN};
+
+    auto p = std::make_shared<models::Item>();
+    p->IsActor = true;
+    p->Name = "you";
+    p->TeamN = teamN;
+    p->AtLocation = homeN;
+    p->Visited[homeN] = true;
+    p->Coins = 1000;
+    g->Player = g->Add(p);
+    player = p;
+
+    frigateN = ship("frigate", "frigate", 7);
+    sloopN = ship("sloop", "sloop-of-war", 4);
+    home = std::make_shared<Home>();
+  }
+  void TearDown() override {
+    g->State.reset();
+    g->Scenes.clear();
+    resetInput();
+    flow::Options().dir = oldDir;
+    flow::Options().flush = true;
+    std::filesystem::remove_all(dir);
+    EngineTest::TearDown();
+  }
+
+  static void resetInput() {
+    ui::dev::btn().clear();
+    ui::dev::btnc().clear();
+    ui::dev::btnp().clear();
+    ui::dev::CH.clear();
+    ui::dev::MM = false;
+    ui::dev::MX = ui::dev::MY = 0;
+  }
+
+  int64_t ship(const std::string& klass, const std::string& name, int64_t hold) {
+    auto s = std::make_shared<models::Item>();
+    s->IsShip = s->IsWarship = true;
+    s->Klass = klass;
+    s->Name = name;
+    s->HoldSize = hold;
+    s->Shield = s->Attack = 20;
+    s->Radius = 8;
+    s->OwnerN = s->SwarmTo = g->Player;
+    s->TeamN = teamN;
+    s->AtLocation = homeN;
+    return g->Add(s);
+  }
+
+  int64_t quest(int64_t at, models::IntMap wants, models::IntMap results, bool automatic = false,
+                const std::string& text = "a quest") {
+    auto q = std::make_shared<models::Item>();
+    q->IsQuest = true;
+    q->AtLocation = at;
+    q->QuestRequires = std::move(wants);
+    q->QuestResults = std::move(results);
+    q->QuestAuto = automatic;
+    q->QuestText = text;
+    q->QuestSeen = true;
+    return g->Add(q);
+  }
+
+  void hold(int64_t shipN, const std::string& good, int64_t n) {
+    g->Get(shipN)->Inventory[good] = n;
+    g->Get(shipN)->UsedStorage = n;
+  }
+
+  helpers::OrderState* screen() const { return dynamic_cast<helpers::OrderState*>(g->State.get()); }
+  const ui::grid::Choice* find(const std::string& name) const {
+    helpers::OrderState* s = screen();
+    return s && s->grid ? s->grid->Find(name) : nullptr;
+  }
+  // The current screen's placed cell of that name.
+  const ui::grid::Choice& cell(const std::string& name) const {
+    static const ui::grid::Choice none;
+    const ui::grid::Choice* c = find(name);
+    EXPECT_NE(c, nullptr) << "no cell " << name;
+    return c ? *c : none;
+  }
+
+  // One tick as the game runs it: Loop, the turn engine, Draw.
+  void tick(double dt = 1.0 / 60) {
+    gfx::Reset();
+    lorrik::ClearInstructions();
+    g->T += dt;
+    if (models::StateP s = g->State) s->Loop(dt);
+    flow::Resume(*g);
+    if (models::StateP s = g->State) s->Draw(kView);
+    ui::dev::Tick();
+  }
+  // Ticks until done() holds; false after maxTicks.
+  template <class F>
+  bool runUntil(F done, int maxTicks = 1200) {
+    for (int i = 0; i < maxTicks; i++) {
+      if (done()) return true;
+      tick();
+    }
+    return done();
+  }
+
+  void pointAt(double x, double y) { ui::dev::Event({lorrik::kMotion, 0, x, y, 0}); }
+  // Pointer to the centre of the named cell, left button for one tick.
+  void click(const std::string& name) {
+    const ui::grid::Choice& c = cell(name);
+    pointAt(c.rect.X + c.rect.W / 2, c.rect.Y + c.rect.H / 2);
+    ui::dev::Event({lorrik::kDown, 0, 0, 0, 1});
+    tick();
+    ui::dev::Event({lorrik::kUp, 0, 0, 0, 1});
+    tick();
+  }
+  // The back button: the right mouse button.
+  void back() {
+    ui::dev::Event({lorrik::kDown, 0, 0, 0, 2});
+    tick();
+    ui::dev::Event({lorrik::kUp, 0, 0, 0, 2});
+    tick();
+  }
+
+  std::string dir, oldDir;
+  models::GameP g;
+  models::ItemP player;
+  models::StateP home;
+  int64_t teamN = 0, homeN = 0, farN = 0, frigateN = 0, sloopN = 0;
+};
+
+}  // namespace states::testing
