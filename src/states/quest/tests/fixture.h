@@ -1,8 +1,7 @@
 #pragma once
-// A small hand-made game for the quest and trade screens: the player at an
-// ordinary trading star "home" with a route to "far", a frigate (hold 7) and
-// a sloop (hold 4) in the fleet; a headless engine; clicks by cell name; one
-// tick as the game runs it (Loop, the turn engine, Draw).
+// The quest and trade screens' test fixture: the small game of world.h, a
+// headless engine, clicks by cell name, one tick as the game runs it (Loop,
+// the turn engine, Draw) and a temporary folder for the turn's saves.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "lorrik/events.h"
 #include "platform/random.h"
 #include "states/helpers/helpers.h"
+#include "states/quest/tests/world.h"
 #include "ui/dev/dev.h"
 
 namespace states::testing {
@@ -43,38 +43,14 @@ class ScreenTest : public gfx::testing::EngineTest {
     flow::Options().dir = dir;
     flow::Options().flush = false;
 
-    g = models::NewGame();
-    auto team = std::make_shared<models::Item>();
-    team->IsTeam = true;
-    team->Name = "player team";
-    teamN = g->Add(team);
-
-    auto star = std::make_shared<models::Item>();
-    star->IsLocation = true;
-    star->Name = "home";
-    star->Exports = {{"oranges", 1}, {"bananas", 1}, {"apples", 1}};
-    star->Imports = {{"melons", 1}, {"gems", 1}, {"candy", 1}};
-    homeN = g->Add(star);
-    auto far = std::make_shared<models::Item>();
-    far->IsLocation = true;
-    far->Name = "far";
-    far->X = 200;
-    farN = g->Add(far);
-    star->Routes = {farN};
-    far->Routes = {homeN};
-
-    auto p = std::make_shared<models::Item>();
-    p->IsActor = true;
-    p->Name = "you";
-    p->TeamN = teamN;
-    p->AtLocation = homeN;
-    p->Visited[homeN] = true;
-    p->Coins = 1000;
-    g->Player = g->Add(p);
-    player = p;
-
-    frigateN = ship("frigate", "frigate", 7);
-    sloopN = ship("sloop", "sloop-of-war", 4);
+    w = std::make_unique<World>();
+    g = w->g;
+    player = w->player;
+    teamN = w->teamN;
+    homeN = w->homeN;
+    farN = w->farN;
+    frigateN = w->frigateN;
+    sloopN = w->sloopN;
     home = std::make_shared<Home>();
   }
   void TearDown() override {
@@ -87,6 +63,12 @@ class ScreenTest : public gfx::testing::EngineTest {
     EngineTest::TearDown();
   }
 
+  // A new game for the next row of a table.
+  void fresh() {
+    TearDown();
+    SetUp();
+  }
+
   static void resetInput() {
     ui::dev::btn().clear();
     ui::dev::btnc().clear();
@@ -97,36 +79,13 @@ class ScreenTest : public gfx::testing::EngineTest {
   }
 
   int64_t ship(const std::string& klass, const std::string& name, int64_t hold) {
-    auto s = std::make_shared<models::Item>();
-    s->IsShip = s->IsWarship = true;
-    s->Klass = klass;
-    s->Name = name;
-    s->HoldSize = hold;
-    s->Shield = s->Attack = 20;
-    s->Radius = 8;
-    s->OwnerN = s->SwarmTo = g->Player;
-    s->TeamN = teamN;
-    s->AtLocation = homeN;
-    return g->Add(s);
+    return w->ship(klass, name, hold);
   }
-
   int64_t quest(int64_t at, models::IntMap wants, models::IntMap results, bool automatic = false,
                 const std::string& text = "a quest") {
-    auto q = std::make_shared<models::Item>();
-    q->IsQuest = true;
-    q->AtLocation = at;
-    q->QuestRequires = std::move(wants);
-    q->QuestResults = std::move(results);
-    q->QuestAuto = automatic;
-    q->QuestText = text;
-    q->QuestSeen = true;
-    return g->Add(q);
+    return w->quest(at, std::move(wants), std::move(results), automatic, text);
   }
-
-  void hold(int64_t shipN, const std::string& good, int64_t n) {
-    g->Get(shipN)->Inventory[good] = n;
-    g->Get(shipN)->UsedStorage = n;
-  }
+  void hold(int64_t shipN, const std::string& good, int64_t n) { w->hold(shipN, good, n); }
 
   helpers::OrderState* screen() const { return dynamic_cast<helpers::OrderState*>(g->State.get()); }
   const ui::grid::Choice* find(const std::string& name) const {
@@ -180,6 +139,7 @@ class ScreenTest : public gfx::testing::EngineTest {
   }
 
   std::string dir, oldDir;
+  std::unique_ptr<World> w;
   models::GameP g;
   models::ItemP player;
   models::StateP home;

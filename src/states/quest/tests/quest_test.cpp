@@ -33,7 +33,7 @@ TEST_F(QuestTest, ListPagesSixToAPageNewestFirst) {
   };
   for (Case c : {Case{6, false}, Case{7, true}}) {
     SCOPED_TRACE(c.quests);
-    SetUp();
+    fresh();
     std::vector<int64_t> ns;
     for (int i = 0; i < c.quests; i++) ns.push_back(quest(homeN, {{"coins", 1}}, {}, false, "q" + std::to_string(i)));
     g->State = NewListState(g.get(), home);
@@ -60,7 +60,6 @@ TEST_F(QuestTest, ListPagesSixToAPageNewestFirst) {
       EXPECT_EQ(list()->page, 0);
       EXPECT_EQ(cell("quest:1").Body, "q" + std::to_string(c.quests - 2));
     }
-    TearDown();
   }
 }
 
@@ -134,7 +133,7 @@ TEST_F(QuestTest, DetailLayouts) {
   };
   for (const Layout& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    fresh();
     player->Coins = c.coins;
     if (!c.held.empty()) player->Inventory["postcard"] = std::stoll(c.held[0]);
     int64_t q = quest(homeN, c.wants, c.results);
@@ -151,7 +150,6 @@ TEST_F(QuestTest, DetailLayouts) {
     }
     for (const auto& name : c.absent) EXPECT_EQ(find(name), nullptr) << name;
     for (const auto& placed : screen()->grid->items) EXPECT_LE(placed.Y + std::max<int64_t>(placed.H, 1) - 1, 8) << placed.Name;
-    TearDown();
   }
 }
 
@@ -173,7 +171,7 @@ TEST_F(QuestTest, ActionCell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    fresh();
     if (c.visitedFar) player->Visited[farN] = true;
     player->Coins = c.coins;
     int64_t q = quest(c.at < 0 ? farN : c.at, {{"coins", 5}}, {{"coins", 1}});
@@ -186,7 +184,6 @@ TEST_F(QuestTest, ActionCell) {
       EXPECT_EQ(cell(c.cell).X, 10);
       EXPECT_EQ(cell(c.cell).Y, 8);
     }
-    TearDown();
   }
 }
 

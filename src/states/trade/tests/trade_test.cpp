@@ -73,7 +73,7 @@ TEST_F(TradeTest, EdgeCases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    fresh();
     player->Coins = c.coins;
     for (const auto& [n, h] : c.holds) hold(*n, h.first, h.second);
     open();
@@ -89,7 +89,6 @@ TEST_F(TradeTest, EdgeCases) {
       if (e.cell.starts_with("buy-") || e.cell.starts_with("sell-")) EXPECT_EQ(bool(got.Callback), !e.disabled) << e.cell;
     }
     EXPECT_EQ(cell("total").Body, c.total);
-    TearDown();
   }
 }
 
@@ -167,7 +166,7 @@ TEST_F(TradeTest, SoakOfRandomClicks) {
   const std::vector<std::string> goods = {"apples", "bananas", "oranges", "melons", "gems", "candy"};
   for (int run = 0; run < 200; run++) {
     SCOPED_TRACE(run);
-    SetUp();
+    fresh();
     platform::random::Seed(1000 + run);
     player->Coins = platform::random::Intn(3000);
     for (int64_t n : {frigateN, sloopN, ship("frigate", "extra", 1 + platform::random::Intn(9))}) {
@@ -186,7 +185,6 @@ TEST_F(TradeTest, SoakOfRandomClicks) {
     }
     ASSERT_NE(trade(), nullptr);
     if (!helpers::AnyOrder(trade()->orders)) {
-      TearDown();
       continue;
     }
     int64_t expectCoins = player->Coins + trade()->balance;
@@ -213,7 +211,6 @@ TEST_F(TradeTest, SoakOfRandomClicks) {
       EXPECT_EQ(s.UsedStorage, used);
       EXPECT_LE(used, s.HoldSize);
     }
-    TearDown();
   }
 }
 
