@@ -101,25 +101,31 @@ void BM_FrameZoom(benchmark::State& state) {
 BENCHMARK(BM_FrameZoom)->Unit(benchmark::kMillisecond);
 
 // Every frame of a whole zoom, in or out, starting with no mesh built; the
-// slowest frame is what counts.
+// slowest zoom frame is what counts. The frame that hands over draws the
+// next screen for the first time and builds what may not be built ahead
+// (ship and star-port meshes take their colours from the shared random
+// source), so it is reported apart. One untimed zoom first grows the
+// engine's and the hidden-line pass's buffers, as any frame of play has.
 void zoomFromEmpty(benchmark::State& state, bool in) {
   Scene sc;
-  double worst = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto zoom = [&](double* worst, double* handover) {
     sc.g->Shapes.clear();
     auto next = in ? states::navigate::NewStarState(sc.g.get()) : states::navigate::NewMapState(sc.g.get());
     sc.g->State = in ? states::navigate::NewZoomState(sc.g.get(), 1, 0.032, 1, next)
                      : states::navigate::NewZoomState(sc.g.get(), 1, 1, 0.032, next);
-    state.ResumeTiming();
     while (sc.g->State != next) {
       auto t0 = std::chrono::steady_clock::now();
       sc.frame();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      worst = std::max(worst, ms);
+      double& slot = sc.g->State == next ? *handover : *worst;
+      slot = std::max(slot, ms);
     }
-  }
-  state.counters["worst_frame_ms"] = worst;
+  };
+  double worst = 0, handover = 0, ignored = 0;
+  zoom(&ignored, &ignored);
+  for (auto _ : state) zoom(&worst, &handover);
+  state.counters["worst_zoom_frame_ms"] = worst;
+  state.counters["handover_frame_ms"] = handover;
 }
 
 void BM_FrameZoomInFromEmptyCache(benchmark::State& state) { zoomFromEmpty(state, true); }
