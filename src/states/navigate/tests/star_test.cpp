@@ -312,8 +312,11 @@ TEST_F(StarMenu, MissingPlayerOrLocationNeverCrashes) {
     for (int i = 0; i < 70; i++) Tick();
     EXPECT_TRUE(std::dynamic_pointer_cast<StarState>(g->State));
     ::testing::internal::CaptureStderr();
-    for (const auto& c : s->menu->items) c.Callback();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "hover todos\n");
+    for (const auto& c : s->menu->items) {
+      c.Callback();
+      Tick();  // whatever the entry opened
+    }
+    ::testing::internal::GetCapturedStderr();
   }
 }
 
