@@ -122,7 +122,7 @@ TEST_F(Figures, ItemsLineRunsRimToRim) {
 using Items = DrawTest;
 
 // The zoom, and which meshes get drawn at which level: the cache keys tell.
-TEST_F(Items, LevelsBySCale) {
+TEST_F(Items, LevelsByScale) {
   auto ship = std::make_shared<models::Item>();
   ship->IsShip = true;
   ship->Klass = "beast";
@@ -235,16 +235,24 @@ TEST_F(Items, CoinLabelsAndDimmedRivals) {
   mine->Color = 0x00FFFF;
   add(mine);
 
+  item(3).IsWarzone = true;  // an own warzone with coins, and a foreign one
+  item(3).TeamN = 5;
+  item(3).Coins = 7;
+  item(2).IsWarzone = true;
+  item(2).Coins = 9;
+
   CameraDefault(*g);
   ItemsDraw(*g, g->Items, false);
-  ASSERT_EQ(texts.size(), 1u);  // only the own satellite's coins
-  EXPECT_EQ(texts[0].text, "$1,234");
-  EXPECT_EQ(texts[0].o.X, 100);
-  EXPECT_EQ(texts[0].o.Y, 8);  // bottom at Y + Radius + 2
-  EXPECT_EQ(texts[0].o.Size, 6);
-  EXPECT_EQ(texts[0].o.Align, 0);
-  EXPECT_EQ(texts[0].o.Valign, 1);
-  EXPECT_EQ(texts[0].o.Color, 0x55AAFF);
+  ASSERT_EQ(texts.size(), 2u);  // only the own satellite's and warzone's coins
+  EXPECT_EQ(texts[0].text, "$7");
+  EXPECT_EQ(texts[0].o.Y, 105);
+  EXPECT_EQ(texts[1].text, "$1,234");
+  EXPECT_EQ(texts[1].o.X, 100);
+  EXPECT_EQ(texts[1].o.Y, 8);  // bottom at Y + Radius + 2
+  EXPECT_EQ(texts[1].o.Size, 6);
+  EXPECT_EQ(texts[1].o.Align, 0);
+  EXPECT_EQ(texts[1].o.Valign, 1);
+  EXPECT_EQ(texts[1].o.Color, 0x55AAFF);
 
   // Ships are triangles; a rival in flight at half brightness, the own not.
   std::map<uint32_t, int> byColor;
