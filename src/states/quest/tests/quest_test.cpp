@@ -130,6 +130,12 @@ TEST_F(QuestTest, DetailLayouts) {
       {"five requirements: four fit", {{"a", 0}, {"b", 0}, {"c", 0}, {"d", 0}, {"e", 0}}, {}, 0, {},
        {{"req:0", 4, 4, 1, "0/0 as - 100%", G, true}, {"req:3", 4, 7, 1, "0/0 ds - 100%", G, true}},
        {"req:4"}},
+      {"five rewards: four fit", {{"coins", 1}}, {{"apples", 1}, {"bananas", 2}, {"coins", 3}, {"gems", 4}, {"melons", 5}}, 0, {},
+       {{"req:0", 1, 4, 4, "$1", Y, false},
+        {"rew:0", 7, 4, 1, "apple", 0xFF5555, false},
+        {"rew:2", 7, 6, 1, "$3", Y, false},
+        {"rew:3", 7, 7, 1, "4 gems", 0x00FFFF, false}},
+       {"rew:4", "complete"}},
   };
   for (const Layout& c : cases) {
     SCOPED_TRACE(c.name);

@@ -82,11 +82,15 @@ TEST_F(TradeTest, EdgeCases) {
       if (e.cell == "ship-F") e.cell = "ship-" + std::to_string(frigateN);
       if (e.cell == "ship-S") e.cell = "ship-" + std::to_string(sloopN);
       const ui::grid::Choice& got = cell(e.cell);
-      if (e.cell.starts_with("buy-") || e.cell.starts_with("sell-") || e.cell.starts_with("ship-"))
+      bool good = e.cell.starts_with("buy-") || e.cell.starts_with("sell-");
+      if (good || e.cell.starts_with("ship-")) {
         EXPECT_EQ(got.Footer, e.footer) << e.cell;
+      }
       EXPECT_EQ(got.Disabled, e.disabled) << e.cell;
       EXPECT_EQ(got.Badge, e.badge) << e.cell;
-      if (e.cell.starts_with("buy-") || e.cell.starts_with("sell-")) EXPECT_EQ(bool(got.Callback), !e.disabled) << e.cell;
+      if (good) {
+        EXPECT_EQ(bool(got.Callback), !e.disabled) << e.cell;
+      }
     }
     EXPECT_EQ(cell("total").Body, c.total);
   }
