@@ -288,10 +288,10 @@ TEST_F(Turns, AQueuedActionPlaysOneTurnAndOneSave) {
 }
 
 TEST_F(Turns, BeggingAloneIsOneSecondOnePaymentOneSave) {
-  // The welcome card first, closed as a player would.
+  // The welcome card and the incoming quests first, closed as a player would.
   ASSERT_TRUE(d.RunUntil(
       [&] {
-        if (!std::dynamic_pointer_cast<states::navigate::StarState>(d.game().State)) d.Key(ui::dev::A);
+        if (!std::dynamic_pointer_cast<states::navigate::StarState>(d.game().State)) d.Key(ui::dev::B);
         return bool(std::dynamic_pointer_cast<states::navigate::StarState>(d.game().State));
       },
       20));

@@ -21,15 +21,16 @@
 namespace flow {
 namespace {
 
-// Closes cards and incoming screens until the star screen shows between
+// Closes cards, completions and incoming quests until the star screen shows between
 // turns; false when it never does.
 bool toStarScreen(korvane::Driver& d, double dt) {
   for (int i = 0; i < 2000; i++) {
     models::Game& g = d.game();
     if (g.Step == 0 && std::dynamic_pointer_cast<states::navigate::StarState>(g.State)) return true;
-    if (std::dynamic_pointer_cast<states::intertitle::IntertitleScene>(g.State) ||
-        std::dynamic_pointer_cast<states::action::InterruptState>(g.State)) {
-      d.Key(ui::dev::A);
+    // Cards close with A or B, incoming quests with their "continue", a
+    // back choice: B does both.
+    if (g.State && !std::dynamic_pointer_cast<states::action::ActionState>(g.State)) {
+      d.Key(ui::dev::B);
     } else {
       d.Tick(dt);
     }
@@ -141,7 +142,7 @@ TEST(Soak, RandomPlayKeepsTheGameAndTheSaveWhole) {
               }
             }
           }
-          if (std::dynamic_pointer_cast<states::intertitle::IntertitleScene>(now.State)) d.Key(ui::dev::A);
+          if (std::dynamic_pointer_cast<states::intertitle::IntertitleScene>(now.State)) d.Key(ui::dev::B);
           return now.Turn > before && now.Step == 0 && !now.PlayerItem()->IsFlying;
         },
         4000, dt));
