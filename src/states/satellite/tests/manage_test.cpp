@@ -247,18 +247,36 @@ TEST_F(ManageTest, TheActionKeepsItsOwnOrdersAndSkipsWhatIsGone) {
   EXPECT_EQ(g->Get(frigateN)->Inventory, (models::IntMap{{"goats", 7}}));
   EXPECT_EQ(dock->Inventory["goats"], 3);
 
-  // No dock or actor: nothing moves.
-  for (bool dropDock : {true, false}) {
-    SCOPED_TRACE(dropDock ? "no dock" : "no actor");
+  // No dock, actor or star: nothing moves.
+  for (const char* gone : {"dock", "actor", "star"}) {
+    SCOPED_TRACE(gone);
     models::Trade load;
     load.BuyItem = "goats";
     load.BuyQuantity = 1;
     actions::manage::ManageAction m(g.get(), g->Player, dock->N, {{frigateN, load}});
     models::IntMap cargo = g->Get(frigateN)->Inventory;
-    if (dropDock) m.dockN = 999; else m.actorN = 999;
+    int64_t at = player->AtLocation;
+    if (gone == std::string("dock")) m.dockN = 999;
+    if (gone == std::string("actor")) m.actorN = 999;
+    if (gone == std::string("star")) player->AtLocation = 999;
     m.Lerp(1);
+    player->AtLocation = at;
     EXPECT_EQ(g->Get(frigateN)->Inventory, cargo);
+    EXPECT_EQ(dock->Inventory["goats"], 3);
   }
+}
+
+TEST_F(ManageTest, ALoadForAShipNotListedOrdersNothing) {
+  dock->Inventory["goats"] = 10;
+  int64_t stranger = w->ship("brig", "brig", 2);
+  g->Get(stranger)->SwarmTo = 0;  // not travelling with the player
+  open();
+  for (int64_t n : {stranger, int64_t(424242)}) {
+    manage()->buy("goats", n);
+    EXPECT_EQ(manage()->orders.count(n), 0u);
+  }
+  EXPECT_EQ(manage()->orders.size(), 2u);
+  EXPECT_FALSE(helpers::AnyOrder(manage()->orders));
 }
 
 TEST_F(ManageTest, BackWithTheGameTheOnlyOwner) {

@@ -136,12 +136,16 @@ TEST_F(UpgradeTest, BuyPaysTheTotalAndAppliesEachEffectOnceInClickOrder) {
   EXPECT_EQ(dock->Coins, 200);
 }
 
-TEST_F(UpgradeTest, ActionWithoutDockOrActorChangesNothing) {
-  for (bool dropDock : {true, false}) {
-    SCOPED_TRACE(dropDock ? "no dock" : "no actor");
+TEST_F(UpgradeTest, ActionWithoutDockActorOrStarChangesNothing) {
+  for (const char* gone : {"dock", "actor", "star"}) {
+    SCOPED_TRACE(gone);
     actions::upgrade::UpgradeAction a(g.get(), g->Player, dock->N, {"c1"});
-    if (dropDock) a.dockN = 999; else a.actorN = 999;
+    int64_t at = player->AtLocation;
+    if (gone == std::string("dock")) a.dockN = 999;
+    if (gone == std::string("actor")) a.actorN = 999;
+    if (gone == std::string("star")) player->AtLocation = 999;
     a.Lerp(0);
+    player->AtLocation = at;
     EXPECT_EQ(player->Coins, 20000);
     EXPECT_TRUE(dock->Upgrades.empty());
   }
