@@ -112,9 +112,10 @@ void CalcHints(models::Game& game) {
     out.push_back(h);
   }
 
-  // 2. Carried goods an own satellite takes.
+  // 2. Carried goods an own satellite takes. (The lambdas below capture the
+  // loop's binding by an init-capture: clang 14 cannot capture a binding.)
   for (const auto& [good, count] : holdings) {
-    auto sat = nearest(own, from, [&](const Item& it) { return models::Get(it.Imports, good) > 0; });
+    auto sat = nearest(own, from, [&, &good = good](const Item& it) { return models::Get(it.Imports, good) > 0; });
     if (!sat) continue;
     covered.insert(good);
     out.push_back(hint(2, true, sat->AtLocation, actor.N, sat->N, good, "deliver", "to"));
@@ -125,7 +126,7 @@ void CalcHints(models::Game& game) {
     for (const auto& [good, v] : sat->Imports) {
       if (models::Get(sat->Inventory, good) > util::NegSat(models::Get(sat->Production, good))) continue;
       if (models::Get(holdings, good) >= 1) continue;
-      auto star = nearest(known, *sat, [&](const Item& it) { return models::Get(it.Exports, good) > 0; });
+      auto star = nearest(known, *sat, [&, &good = good](const Item& it) { return models::Get(it.Exports, good) > 0; });
       if (!star) continue;
       out.push_back(hint(3, room > 0, star->N, star->N, sat->N, good, "buy", "from"));
     }
@@ -134,7 +135,7 @@ void CalcHints(models::Game& game) {
   // 4. Carried goods nobody of ours takes: sell at the nearest buyer.
   for (const auto& [good, count] : holdings) {
     if (covered.count(good)) continue;
-    auto star = nearest(known, from, [&](const Item& it) { return models::Get(it.Imports, good) > 0; });
+    auto star = nearest(known, from, [&, &good = good](const Item& it) { return models::Get(it.Imports, good) > 0; });
     if (!star) continue;
     covered.insert(good);
     auto h = hint(4, true, star->N, actor.N, star->N, good, "sell", "to");
@@ -147,7 +148,7 @@ void CalcHints(models::Game& game) {
     for (const auto& [good, v] : sat->Exports) {
       int64_t stock = models::Get(sat->Inventory, good);
       if (stock == 0) continue;
-      auto star = nearest(known, *sat, [&](const Item& it) { return models::Get(it.Imports, good) > 0; });
+      auto star = nearest(known, *sat, [&, &good = good](const Item& it) { return models::Get(it.Imports, good) > 0; });
       if (!star) continue;
       auto h = hint(5, room > 0, sat->AtLocation, sat->N, star->N, good, "load", "from");
       h->Getter = util::NumberFormat(stock) + " " + good;
