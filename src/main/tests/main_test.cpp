@@ -6,6 +6,8 @@
 
 #include "flow/save.h"
 #include "main/driver.h"
+#include "states/intertitle/intertitle.h"
+#include "states/navigate/navigate.h"
 #include "ui/dev/dev.h"
 
 namespace korvane {
@@ -65,6 +67,41 @@ TEST(NewGame, EveryNewGameBeginsTheSame) {
   }
 }
 
+TEST(NewGame, FirstScreensInOrder) {
+  Driver d(4);
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  ::testing::internal::GetCapturedStdout();
+  models::Game& g = d.game();
+  models::ItemP mainQuest, buyShip;
+  for (const auto& [n, it] : g.Items) {
+    if (it->QuestShortText == "get postcards") mainQuest = it;
+    if (it->QuestShortText == "buy ship") buyShip = it;
+  }
+  ASSERT_TRUE(mainQuest && buyShip);
+  auto card = std::dynamic_pointer_cast<states::intertitle::IntertitleScene>(g.State);
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->opts().AtLocation, 1);
+  auto star = [&] { return bool(std::dynamic_pointer_cast<states::navigate::StarState>(g.State)); };
+  // Each screen closes with B (the card with A too, the quests' "continue"
+  // is a back choice); the quests come in lowest number first.
+  const std::pair<bool, bool> seen[] = {{true, false}, {true, true}};
+  for (const auto& [m, b] : seen) {
+    d.Key(ui::dev::B);
+    d.Tick();
+    ASSERT_TRUE(g.State);
+    EXPECT_FALSE(std::dynamic_pointer_cast<states::intertitle::IntertitleScene>(g.State));
+    EXPECT_FALSE(star());
+    EXPECT_EQ(mainQuest->QuestSeen, m);
+    EXPECT_EQ(buyShip->QuestSeen, b);
+  }
+  d.Key(ui::dev::B);
+  d.Tick();
+  EXPECT_TRUE(star());
+  EXPECT_EQ(g.Turn, 0);
+  EXPECT_EQ(g.Step, 0);
+}
+
 TEST(Main, CalcDT) {
   struct Case {
     const char* name;
@@ -108,6 +145,7 @@ TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
   EXPECT_EQ(d.game().Step, 0);
   EXPECT_TRUE(d.game().Scenes.empty());
   EXPECT_TRUE(d.game().Actions.empty());
+  EXPECT_TRUE(std::dynamic_pointer_cast<states::navigate::StarState>(d.game().State));
   EXPECT_EQ(flow::serialize(d.game()), saved);
   for (int i = 0; i < 30; i++) d.Tick();
   EXPECT_EQ(d.game().Turn, 12);
