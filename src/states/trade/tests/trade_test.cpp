@@ -116,6 +116,28 @@ TEST_F(TradeTest, GoodsInKeyOrderAndUnpricedOnes) {
   EXPECT_EQ(trade()->orders.size(), 2u);
 }
 
+TEST_F(TradeTest, OkHintsAtThisStarBlink) {
+  auto hint = [&](bool ok, int64_t at, const char* action, const char* good) {
+    auto h = std::make_shared<models::Hint>();
+    h->Ok = ok;
+    h->At = at;
+    h->Action = action;
+    h->Item = good;
+    g->Hints.push_back(h);
+  };
+  hint(true, homeN, "buy", "apples");
+  hint(true, homeN, "sell", "gems");
+  hint(false, homeN, "buy", "bananas");
+  hint(true, farN, "buy", "oranges");
+  hint(true, homeN, "sell", "apples");  // a sale hint does not light the buy cell of that good
+  open();
+  EXPECT_TRUE(cell("buy-apples").Blink);
+  EXPECT_TRUE(cell("sell-gems").Blink);
+  EXPECT_FALSE(cell("buy-bananas").Blink);
+  EXPECT_FALSE(cell("buy-oranges").Blink);
+  EXPECT_FALSE(cell("sell-melons").Blink);
+}
+
 TEST_F(TradeTest, TurnChangesCoinsByTheBalanceAndCargoByTheOrders) {
   hold(frigateN, "melons", 7);
   hold(sloopN, "gems", 2);
