@@ -16,7 +16,7 @@ TEST(BattleTurn, AttackPlaysReportsAndPays) {
   d.Start();
   auto& g = d.game();
   auto atStar = [&] { return dynamic_cast<states::navigate::StarState*>(g.State.get()) != nullptr; };
-  for (int i = 0; i < 300 && !atStar(); i++) d.Key(ui::dev::A);
+  for (int i = 0; i < 300 && !atStar(); i++) d.Key(ui::dev::B);  // cards and incoming quests
   ASSERT_TRUE(atStar());
   auto player = g.PlayerItem();
   const int64_t port = player->AtLocation;

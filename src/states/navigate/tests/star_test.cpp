@@ -117,7 +117,9 @@ TEST_F(StarMenu, Tips) {
   MoveTo(1);
   s = Star(*g);
   for (const auto& c : s->menu->items)
-    if (c.Text != "todos") EXPECT_EQ(c.Tip, "") << c.Text;
+    if (c.Text != "todos") {
+      EXPECT_EQ(c.Tip, "") << c.Text;
+    }
 }
 
 TEST_F(StarMenu, TodosCountsVisibleQuestsAndBlinksWhenOneIsDone) {

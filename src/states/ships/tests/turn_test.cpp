@@ -31,7 +31,7 @@ class ShipTurns : public ::testing::Test {
     ::testing::internal::CaptureStdout();
     d.Start();
     g = &d.game();
-    for (int i = 0; i < 300 && !atStar(); i++) d.Key(ui::dev::A);  // past the welcome card
+    for (int i = 0; i < 300 && !atStar(); i++) d.Key(ui::dev::B);  // cards and incoming quests  // past the welcome card
     ::testing::internal::GetCapturedStdout();
     ASSERT_TRUE(atStar());
     // No rivals and no quests: nothing but the order changes the player's holdings.
