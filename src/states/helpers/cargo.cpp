@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "data/goods.h"
+#include "states/helpers/helpers.h"
 #include "util/sat.h"
+#include "util/text.h"
 
 namespace states::helpers {
 
@@ -155,6 +157,78 @@ void ApplyToShip(models::Item& ship, const models::Trade& order) {
 GoodLook LookGood(const std::string& key) {
   if (const data::Good* good = data::FindGood(key)) return {good->Name, good->Color, true};
   return {key, 0xFFFFFF, false};
+}
+
+std::vector<std::string> KeysOf(const models::IntMap& m) {
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : m) keys.push_back(k);
+  return keys;  // the map already sorts them
+}
+
+ui::grid::Choice GoodCell(std::string name, int64_t x, int64_t place) {
+  ui::grid::Choice c;
+  c.Name = std::move(name);
+  c.X = x;
+  c.Y = place * 2 + 2;
+  c.W = 3;
+  c.H = 2;
+  c.Size = 8;
+  return c;
+}
+
+void AddCargoFleet(std::vector<ui::grid::Choice>& cells, models::Game* game,
+                   const std::vector<int64_t>& ships, const Orders& orders) {
+  cells.push_back(HeaderLabel("ships-header", "fleet", kGrey, 4, 6));
+  for (int64_t j = 0; j < static_cast<int64_t>(ships.size()); j++) {
+    int64_t shipN = ships[static_cast<size_t>(j)];
+    models::ItemP ship = game->Get(shipN);
+    const models::Trade* o = OrderOf(ships, orders, shipN);
+    ui::grid::Choice c;
+    c.Name = "ship-" + std::to_string(shipN);
+    c.X = (j % 2) * 3 + 4;
+    c.Y = (j / 2) * 2 + 2;
+    c.W = 3;
+    c.H = 2;
+    c.Size = 8;
+    c.Disabled = true;
+    if (!ship || !o) {
+      c.Label = true;
+      cells.push_back(std::move(c));
+      continue;
+    }
+    c.Header = ship->Name;
+    std::string shown;
+    int64_t amount = 0;
+    if (!o->BuyItem.empty()) {
+      shown = o->BuyItem;
+      amount = o->BuyQuantity;
+    } else if (o->SellItem.empty()) {
+      for (const auto& [good, n] : ship->Inventory) shown = good, amount = n;  // holds one kind
+    }
+    if (!shown.empty()) {
+      GoodLook look = LookGood(shown);
+      c.Footer = util::Plural(amount, look.Name);
+      c.Color = look.Color;
+      if (look.Icon) c.Draw = EmojiThumb(game, shown, shipN);
+    } else {
+      c.Footer = std::to_string(ship->HoldSize) + " cargo";
+      c.Color = kGrey;
+      c.Draw = ShipThumb(game, ship->Klass);
+    }
+    c.Checked = !o->BuyItem.empty() || !o->SellItem.empty();
+    cells.push_back(std::move(c));
+  }
+}
+
+ui::grid::Choice CargoFleetFrame() {
+  ui::grid::Choice frame;
+  frame.Label = true;
+  frame.LeftEdge = frame.RightEdge = kGrey;
+  frame.X = 4;
+  frame.Y = 2;
+  frame.W = 6;
+  frame.H = 6;
+  return frame;
 }
 
 }  // namespace states::helpers

@@ -2,7 +2,7 @@
 // The cargo rules the dock and trade screens share: which fleet ships they
 // list and in what order, which ships count as empty, who takes a load, the
 // idle cargo of a good and the "deliver all" / "sell all" click, plus the one
-// lookup of a good's name, colour and icon.
+// lookup of a good's name, colour and icon, and the cells both lay out alike.
 //
 // The orders map holds one entry per listed ship. Every function here reads
 // or changes only entries of ships in `ships`, and never inserts one: a stale
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "models/game.h"
+#include "ui/grid/grid.h"
 
 namespace states::helpers {
 
@@ -78,5 +79,20 @@ struct GoodLook {
   bool Icon;
 };
 GoodLook LookGood(const std::string& key);
+
+// The cells the dock and trade screens lay out alike.
+//
+// A map's keys, in its (sorted) order.
+std::vector<std::string> KeysOf(const models::IntMap& m);
+// A 3 by 2 good cell of size 8 at X x, the place-th from the top (Y place * 2 + 2).
+ui::grid::Choice GoodCell(std::string name, int64_t x, int64_t place);
+// The "fleet" header and one disabled cell per listed ship, named "ship-<N>",
+// two to a row from X 4, Y 2: its name over the good it loads (or its only
+// cargo while it has no order), or over its hold size when it takes nothing
+// on; checked while it has an order. A gone or unlisted ship is a blank label.
+void AddCargoFleet(std::vector<ui::grid::Choice>& cells, models::Game* game,
+                   const std::vector<int64_t>& ships, const Orders& orders);
+// The grey edges round the fleet column.
+ui::grid::Choice CargoFleetFrame();
 
 }  // namespace states::helpers

@@ -12,23 +12,6 @@ namespace states::satellite {
 
 namespace {
 
-std::vector<std::string> keysOf(const models::IntMap& m) {
-  std::vector<std::string> keys;
-  for (const auto& [k, v] : m) keys.push_back(k);
-  return keys;  // the map already sorts them
-}
-
-ui::grid::Choice goodCell(std::string name, int64_t x, int64_t place) {
-  ui::grid::Choice c;
-  c.Name = std::move(name);
-  c.X = x;
-  c.Y = place * 2 + 2;
-  c.W = 3;
-  c.H = 2;
-  c.Size = 8;
-  return c;
-}
-
 std::string dockName(const models::Game& g, int64_t dockN) {
   models::ItemP dock = g.Get(dockN);
   return dock ? dock->Name : std::string();
@@ -59,11 +42,11 @@ std::vector<ui::grid::Choice> ManageState::items() {
 
   cells.push_back(helpers::HeaderLabel("buy-header", "load", helpers::kGreen, 1, 3));
   int64_t largest = helpers::largestEmptyShip(*game, ships, orders);
-  std::vector<std::string> products = keysOf(dock->Exports);
+  std::vector<std::string> products = helpers::KeysOf(dock->Exports);
   for (int64_t i = 0; i < static_cast<int64_t>(products.size()); i++) {
     const std::string& good = products[static_cast<size_t>(i)];
     helpers::GoodLook look = helpers::LookGood(good);
-    ui::grid::Choice c = goodCell("buy-" + good, 1, i);
+    ui::grid::Choice c = helpers::GoodCell("buy-" + good, 1, i);
     int64_t available = calcAvailableProduct(good);
     int64_t units = 0;
     if (largest && available > 0) {
@@ -85,11 +68,11 @@ std::vector<ui::grid::Choice> ManageState::items() {
   }
 
   cells.push_back(helpers::HeaderLabel("import-header", "deliver", helpers::kBlue, 10, 3));
-  std::vector<std::string> materials = keysOf(dock->Imports);
+  std::vector<std::string> materials = helpers::KeysOf(dock->Imports);
   for (int64_t j = 0; j < static_cast<int64_t>(materials.size()); j++) {
     const std::string& good = materials[static_cast<size_t>(j)];
     helpers::GoodLook look = helpers::LookGood(good);
-    ui::grid::Choice c = goodCell("sell-" + good, 10, j);
+    ui::grid::Choice c = helpers::GoodCell("sell-" + good, 10, j);
     int64_t idle = helpers::sellAllTotal(*game, ships, orders, good);
     c.Header = util::Plural(idle, look.Name);
     c.Footer = std::to_string(calcAvailableProduct(good)) + " on site";
@@ -103,59 +86,13 @@ std::vector<ui::grid::Choice> ManageState::items() {
     cells.push_back(std::move(c));
   }
 
-  cells.push_back(helpers::HeaderLabel("ships-header", "fleet", helpers::kGrey, 4, 6));
-  for (int64_t j = 0; j < static_cast<int64_t>(ships.size()); j++) {
-    int64_t shipN = ships[static_cast<size_t>(j)];
-    models::ItemP ship = game->Get(shipN);
-    const models::Trade* o = helpers::OrderOf(ships, orders, shipN);
-    ui::grid::Choice c;
-    c.Name = "ship-" + std::to_string(shipN);
-    c.X = (j % 2) * 3 + 4;
-    c.Y = (j / 2) * 2 + 2;
-    c.W = 3;
-    c.H = 2;
-    c.Size = 8;
-    c.Disabled = true;
-    if (!ship || !o) {
-      c.Label = true;
-      cells.push_back(std::move(c));
-      continue;
-    }
-    c.Header = ship->Name;
-    std::string shown;
-    int64_t amount = 0;
-    if (!o->BuyItem.empty()) {
-      shown = o->BuyItem;
-      amount = o->BuyQuantity;
-    } else if (o->SellItem.empty()) {
-      for (const auto& [good, n] : ship->Inventory) shown = good, amount = n;  // the last one
-    }
-    if (!shown.empty()) {
-      helpers::GoodLook look = helpers::LookGood(shown);
-      c.Footer = util::Plural(amount, look.Name);
-      if (look.Icon) c.Draw = helpers::EmojiThumb(game, shown, shipN);
-      c.Color = look.Color;
-    } else {
-      c.Footer = std::to_string(ship->HoldSize) + " cargo";
-      c.Draw = helpers::ShipThumb(game, ship->Klass);
-      c.Color = helpers::kGrey;
-    }
-    c.Checked = !o->BuyItem.empty() || !o->SellItem.empty();
-    cells.push_back(std::move(c));
-  }
+  helpers::AddCargoFleet(cells, game, ships, orders);
 
   bool none = !helpers::AnyOrder(orders);
   cells.push_back(helpers::ClearCell("clear", "Clear", helpers::Bind(this, &ManageState::reset), none));
   cells.push_back(helpers::CommitCell("trade", "apply", helpers::Bind(this, &ManageState::apply), none));
 
-  ui::grid::Choice frame;
-  frame.Label = true;
-  frame.LeftEdge = frame.RightEdge = helpers::kGrey;
-  frame.X = 4;
-  frame.Y = 2;
-  frame.W = 6;
-  frame.H = 6;
-  cells.push_back(std::move(frame));
+  cells.push_back(helpers::CargoFleetFrame());
   return cells;
 }
 

@@ -15,23 +15,6 @@ namespace {
 // Six slots in the fleet column; the fleet never holds more.
 constexpr size_t kSlots = 6;
 
-std::vector<std::string> keysOf(const models::IntMap& m) {
-  std::vector<std::string> keys;
-  for (const auto& [k, v] : m) keys.push_back(k);
-  return keys;  // the map already sorts them
-}
-
-ui::grid::Choice goodCell(std::string name, int64_t x, int64_t place) {
-  ui::grid::Choice c;
-  c.Name = std::move(name);
-  c.X = x;
-  c.Y = place * 2 + 2;
-  c.W = 3;
-  c.H = 2;
-  c.Size = 8;
-  return c;
-}
-
 std::string perUnit(int64_t unitPrice) { return "$" + util::NumberFormat(unitPrice) + " / ea"; }
 
 }  // namespace
@@ -69,11 +52,11 @@ std::vector<ui::grid::Choice> TradeState::items() {
 
   cells.push_back(helpers::HeaderLabel("buy-header", "Buy", helpers::kGrey, 1, 3));
   int64_t largest = helpers::largestEmptyShip(*game, ships, orders);
-  std::vector<std::string> exports = star ? keysOf(star->Exports) : std::vector<std::string>{};
+  std::vector<std::string> exports = star ? helpers::KeysOf(star->Exports) : std::vector<std::string>{};
   for (int64_t i = 0; i < static_cast<int64_t>(exports.size()); i++) {
     const std::string& good = exports[static_cast<size_t>(i)];
     helpers::GoodLook look = helpers::LookGood(good);
-    ui::grid::Choice c = goodCell("buy-" + good, 1, i);
+    ui::grid::Choice c = helpers::GoodCell("buy-" + good, 1, i);
     int64_t unitPrice = logic::calc::ExportPrice(*game, game->Player, starN, good);
     int64_t units = 0;
     if (largest) {
@@ -95,11 +78,11 @@ std::vector<ui::grid::Choice> TradeState::items() {
   }
 
   cells.push_back(helpers::HeaderLabel("import-header", "sell", helpers::kGrey, 10, 3));
-  std::vector<std::string> imports = star ? keysOf(star->Imports) : std::vector<std::string>{};
+  std::vector<std::string> imports = star ? helpers::KeysOf(star->Imports) : std::vector<std::string>{};
   for (int64_t j = 0; j < static_cast<int64_t>(imports.size()); j++) {
     const std::string& good = imports[static_cast<size_t>(j)];
     helpers::GoodLook look = helpers::LookGood(good);
-    ui::grid::Choice c = goodCell("sell-" + good, 10, j);
+    ui::grid::Choice c = helpers::GoodCell("sell-" + good, 10, j);
     int64_t unitPrice = logic::calc::ImportPrice(*game, game->Player, starN, good);
     int64_t held = helpers::sellAllTotal(*game, ships, orders, good);
     if (int64_t sold = helpers::SellTotal(orders, good); sold > 0) c.Badge = std::to_string(sold);
@@ -117,46 +100,7 @@ std::vector<ui::grid::Choice> TradeState::items() {
     cells.push_back(std::move(c));
   }
 
-  cells.push_back(helpers::HeaderLabel("ships-header", "fleet", helpers::kGrey, 4, 6));
-  for (int64_t j = 0; j < static_cast<int64_t>(ships.size()); j++) {
-    int64_t shipN = ships[static_cast<size_t>(j)];
-    models::ItemP ship = game->Get(shipN);
-    const models::Trade* o = helpers::OrderOf(ships, orders, shipN);
-    ui::grid::Choice c;
-    c.Name = "ship-" + std::to_string(shipN);
-    c.X = (j % 2) * 3 + 4;
-    c.Y = (j / 2) * 2 + 2;
-    c.W = 3;
-    c.H = 2;
-    c.Size = 8;
-    c.Disabled = true;
-    if (!ship || !o) {
-      c.Label = true;
-      cells.push_back(std::move(c));
-      continue;
-    }
-    c.Header = ship->Name;
-    std::string shown;
-    int64_t amount = 0;
-    if (!o->BuyItem.empty()) {
-      shown = o->BuyItem;
-      amount = o->BuyQuantity;
-    } else if (o->SellItem.empty()) {
-      for (const auto& [good, n] : ship->Inventory) shown = good, amount = n;  // holds one kind
-    }
-    if (!shown.empty()) {
-      helpers::GoodLook look = helpers::LookGood(shown);
-      c.Footer = util::Plural(amount, look.Name);
-      c.Color = look.Color;
-      if (look.Icon) c.Draw = helpers::EmojiThumb(game, shown, shipN);
-    } else {
-      c.Footer = std::to_string(ship->HoldSize) + " cargo";
-      c.Color = helpers::kGrey;
-      c.Draw = helpers::ShipThumb(game, ship->Klass);
-    }
-    c.Checked = !o->BuyItem.empty() || !o->SellItem.empty();
-    cells.push_back(std::move(c));
-  }
+  helpers::AddCargoFleet(cells, game, ships, orders);
 
   bool none = !helpers::AnyOrder(orders);
   cells.push_back(helpers::ClearCell("clear", "Clear", helpers::Bind(this, &TradeState::reset), none));
@@ -170,14 +114,7 @@ std::vector<ui::grid::Choice> TradeState::items() {
   cells.push_back(helpers::TotalCell(std::move(total)));
   cells.push_back(helpers::CommitCell("trade", "trade", helpers::Bind(this, &TradeState::apply), none));
 
-  ui::grid::Choice frame;
-  frame.Label = true;
-  frame.LeftEdge = frame.RightEdge = helpers::kGrey;
-  frame.X = 4;
-  frame.Y = 2;
-  frame.W = 6;
-  frame.H = 6;
-  cells.push_back(std::move(frame));
+  cells.push_back(helpers::CargoFleetFrame());
   return cells;
 }
 
