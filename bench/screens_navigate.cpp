@@ -11,6 +11,7 @@
 #include "gfx/gfx.h"
 #include "lorrik/lorrik.h"
 #include "lorrik/vpu/vpu.h"
+#include "states/helpers/tests/screen.h"
 #include "states/navigate/navigate.h"
 #include "states/navigate/tests/start_game.h"
 #include "ui/dev/dev.h"
@@ -48,12 +49,7 @@ struct Scene {
   ~Scene() { lorrik::SetSingle(nullptr); }
 
   size_t frame(double dt = kDt) {
-    gfx::Reset();
-    lorrik::ClearInstructions();
-    g->T += dt;
-    if (auto s = g->State) s->Loop(dt);
-    if (auto s = g->State) s->Draw(kView);
-    ui::dev::Tick();
+    states::helpers::testing::ScreenTick(*g, kView, dt);
     return vpu.Process(kVpuView, lorrik::Instructions()).size();
   }
 };

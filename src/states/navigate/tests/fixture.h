@@ -8,24 +8,18 @@
 #include "gfx/tests/engine_fixture.h"
 #include "lorrik/events.h"
 #include "lorrik/lorrik.h"
+#include "states/helpers/tests/screen.h"
 #include "states/navigate/navigate.h"
 #include "states/navigate/tests/start_game.h"
 #include "ui/dev/dev.h"
 
 namespace states::navigate::testing {
 
-inline void ResetInput() {
-  ui::dev::btn().clear();
-  ui::dev::btnc().clear();
-  ui::dev::btnp().clear();
-  ui::dev::CH.clear();
-  ui::dev::MM = false;
-  ui::dev::MX = ui::dev::MY = 0;
-}
+using helpers::testing::ResetInput;
 
-inline void Motion(double x, double y) { ui::dev::Event({lorrik::kMotion, 0, x, y, 0}); }
+inline void Motion(double x, double y) { helpers::testing::PointAt(x, y); }
 inline void Scroll(double y) { ui::dev::Event({lorrik::kScroll, 0, 0, y, 0}); }
-inline void MouseDown(int64_t bits) { ui::dev::Event({lorrik::kDown, 0, 0, 0, bits}); }
+using helpers::testing::MouseDown;
 inline void Pad(int64_t device, int64_t button) {
   ui::dev::Event({lorrik::kJoyDown, device, 0, 0, button});
 }
@@ -46,14 +40,7 @@ class NavTest : public gfx::testing::EngineTest {
   }
 
   // One tick of the current screen, without the turn engine.
-  void Tick(double dt = 1.0 / 60) {
-    gfx::Reset();
-    lorrik::ClearInstructions();
-    g->T += dt;
-    if (auto s = g->State) s->Loop(dt);
-    if (auto s = g->State) s->Draw(kView);
-    ui::dev::Tick();
-  }
+  void Tick(double dt = 1.0 / 60) { helpers::testing::ScreenTick(*g, kView, dt); }
 
   // Moves the player (and its pod) to star n, as a finished flight would.
   void MoveTo(int64_t n) {

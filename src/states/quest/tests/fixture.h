@@ -12,10 +12,10 @@
 #include "flow/flow.h"
 #include "flow/save.h"
 #include "gfx/gfx.h"
-#include "gfx/tests/engine_fixture.h"
 #include "lorrik/events.h"
 #include "platform/random.h"
 #include "states/helpers/helpers.h"
+#include "states/helpers/tests/order_fixture.h"
 #include "states/quest/tests/world.h"
 #include "ui/dev/dev.h"
 
@@ -23,18 +23,12 @@ namespace states::testing {
 
 inline constexpr gfx::rect::Rect kView{-128, -128, 256, 256};
 
-// A screen the tests go back to.
-class Home : public models::State {
- public:
-  void Draw(const gfx::rect::Rect&) override {}
-  void Loop(double) override { loops++; }
-  int loops = 0;
-};
+using helpers::testing::Home;
 
-class ScreenTest : public gfx::testing::EngineTest {
+class ScreenTest : public helpers::testing::OrderScreenTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    OrderScreenTest::SetUp();
     resetInput();
     platform::random::Seed(5);
     char tmpl[] = "/tmp/korvane-screens-XXXXXX";
@@ -60,22 +54,13 @@ class ScreenTest : public gfx::testing::EngineTest {
     flow::Options().dir = oldDir;
     flow::Options().flush = true;
     std::filesystem::remove_all(dir);
-    EngineTest::TearDown();
+    OrderScreenTest::TearDown();
   }
 
   // A new game for the next row of a table.
   void fresh() {
     TearDown();
     SetUp();
-  }
-
-  static void resetInput() {
-    ui::dev::btn().clear();
-    ui::dev::btnc().clear();
-    ui::dev::btnp().clear();
-    ui::dev::CH.clear();
-    ui::dev::MM = false;
-    ui::dev::MX = ui::dev::MY = 0;
   }
 
   int64_t ship(const std::string& klass, const std::string& name, int64_t hold) {
@@ -87,21 +72,8 @@ class ScreenTest : public gfx::testing::EngineTest {
   }
   void hold(int64_t shipN, const std::string& good, int64_t n) { w->hold(shipN, good, n); }
 
-  helpers::OrderState* screen() const { return dynamic_cast<helpers::OrderState*>(g->State.get()); }
-  const ui::grid::Choice* find(const std::string& name) const {
-    helpers::OrderState* s = screen();
-    return s && s->grid ? s->grid->Find(name) : nullptr;
-  }
-  // The current screen's placed cell of that name.
-  const ui::grid::Choice& cell(const std::string& name) const {
-    static const ui::grid::Choice none;
-    const ui::grid::Choice* c = find(name);
-    EXPECT_NE(c, nullptr) << "no cell " << name;
-    return c ? *c : none;
-  }
-
   // One tick as the game runs it: Loop, the turn engine, Draw.
-  void tick(double dt = 1.0 / 60) {
+  void tick(double dt = 1.0 / 60) override {
     gfx::Reset();
     lorrik::ClearInstructions();
     g->T += dt;
@@ -120,27 +92,20 @@ class ScreenTest : public gfx::testing::EngineTest {
     return done();
   }
 
-  void pointAt(double x, double y) { ui::dev::Event({lorrik::kMotion, 0, x, y, 0}); }
-  // Pointer to the centre of the named cell, left button for one tick.
+  // Pointer to the centre of the named cell, left button for one tick, then
+  // the tick that sees it released.
   void click(const std::string& name) {
-    const ui::grid::Choice& c = cell(name);
-    pointAt(c.rect.X + c.rect.W / 2, c.rect.Y + c.rect.H / 2);
-    ui::dev::Event({lorrik::kDown, 0, 0, 0, 1});
-    tick();
-    ui::dev::Event({lorrik::kUp, 0, 0, 0, 1});
+    pressCell(name);
     tick();
   }
   // The back button: the right mouse button.
   void back() {
-    ui::dev::Event({lorrik::kDown, 0, 0, 0, 2});
-    tick();
-    ui::dev::Event({lorrik::kUp, 0, 0, 0, 2});
+    pressBack();
     tick();
   }
 
   std::string dir, oldDir;
   std::unique_ptr<World> w;
-  models::GameP g;
   models::ItemP player;
   models::StateP home;
   int64_t teamN = 0, homeN = 0, farN = 0, frigateN = 0, sloopN = 0;

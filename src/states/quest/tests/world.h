@@ -8,6 +8,7 @@
 #include <string>
 
 #include "models/game.h"
+#include "states/helpers/tests/screen.h"
 
 namespace states::testing {
 
@@ -17,10 +18,7 @@ struct World {
   int64_t teamN = 0, homeN = 0, farN = 0, frigateN = 0, sloopN = 0;
 
   World() {
-    auto team = std::make_shared<models::Item>();
-    team->IsTeam = true;
-    team->Name = "player team";
-    teamN = g->Add(team);
+    teamN = helpers::testing::AddTeam(*g, "player team");
 
     auto star = std::make_shared<models::Item>();
     star->IsLocation = true;
@@ -36,32 +34,14 @@ struct World {
     star->Routes = {farN};
     far->Routes = {homeN};
 
-    auto p = std::make_shared<models::Item>();
-    p->IsActor = true;
-    p->Name = "you";
-    p->TeamN = teamN;
-    p->AtLocation = homeN;
-    p->Visited[homeN] = true;
-    p->Coins = 1000;
-    g->Player = g->Add(p);
-    player = p;
+    player = helpers::testing::AddPlayer(*g, teamN, homeN, 1000);
 
     frigateN = ship("frigate", "frigate", 7);
     sloopN = ship("sloop", "sloop-of-war", 4);
   }
 
   int64_t ship(const std::string& klass, const std::string& name, int64_t hold) {
-    auto s = std::make_shared<models::Item>();
-    s->IsShip = s->IsWarship = true;
-    s->Klass = klass;
-    s->Name = name;
-    s->HoldSize = hold;
-    s->Shield = s->Attack = 20;
-    s->Radius = 8;
-    s->OwnerN = s->SwarmTo = g->Player;
-    s->TeamN = teamN;
-    s->AtLocation = homeN;
-    return g->Add(s);
+    return helpers::testing::AddFleetShip(*g, teamN, homeN, klass, name, hold);
   }
 
   int64_t quest(int64_t at, models::IntMap wants, models::IntMap results, bool automatic = false,
@@ -78,8 +58,7 @@ struct World {
   }
 
   void hold(int64_t shipN, const std::string& good, int64_t n) {
-    g->Get(shipN)->Inventory[good] = n;
-    g->Get(shipN)->UsedStorage = n;
+    helpers::testing::Hold(*g, shipN, good, n);
   }
 };
 

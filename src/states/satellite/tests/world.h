@@ -8,6 +8,7 @@
 
 #include "actions/build/build.h"
 #include "models/game.h"
+#include "states/helpers/tests/screen.h"
 
 namespace states::satellite::testing {
 
@@ -17,10 +18,7 @@ struct World {
   int64_t teamN = 0, starN = 0, marketN = 0, frigateN = 0, sloopN = 0;
 
   World() {
-    auto team = std::make_shared<models::Item>();
-    team->IsTeam = true;
-    team->Name = "player team";
-    teamN = g->Add(team);
+    teamN = helpers::testing::AddTeam(*g, "player team");
 
     auto star = std::make_shared<models::Item>();
     star->IsLocation = star->IsBuildable = true;
@@ -37,32 +35,14 @@ struct World {
     star->Routes = {marketN};
     market->Routes = {starN};
 
-    auto p = std::make_shared<models::Item>();
-    p->IsActor = true;
-    p->Name = "you";
-    p->TeamN = teamN;
-    p->AtLocation = starN;
-    p->Visited[starN] = true;
-    p->Coins = 20000;
-    g->Player = g->Add(p);
-    player = p;
+    player = helpers::testing::AddPlayer(*g, teamN, starN, 20000);
 
     frigateN = ship("frigate", "frigate", 7);
     sloopN = ship("sloop", "sloop-of-war", 4);
   }
 
   int64_t ship(const std::string& klass, const std::string& name, int64_t hold) {
-    auto s = std::make_shared<models::Item>();
-    s->IsShip = s->IsWarship = true;
-    s->Klass = klass;
-    s->Name = name;
-    s->HoldSize = hold;
-    s->Shield = s->Attack = 20;
-    s->Radius = 8;
-    s->OwnerN = s->SwarmTo = g->Player;
-    s->TeamN = teamN;
-    s->AtLocation = starN;
-    return g->Add(s);
+    return helpers::testing::AddFleetShip(*g, teamN, starN, klass, name, hold);
   }
 
   // A ranch at the player's star, built by the real action whatever the coins.
@@ -76,8 +56,7 @@ struct World {
   }
 
   void hold(int64_t shipN, const std::string& good, int64_t n) {
-    g->Get(shipN)->Inventory[good] = n;
-    g->Get(shipN)->UsedStorage = n;
+    helpers::testing::Hold(*g, shipN, good, n);
   }
 };
 
