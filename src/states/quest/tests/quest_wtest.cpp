@@ -15,43 +15,26 @@ namespace states::quest {
 namespace {
 
 using helpers::testing::LitIn;
-using helpers::testing::LitInside;
 
 class QuestScreens : public states::testing::ScreenTest {
  protected:
   // Runs the current screen (or draw) for some frames with the pointer off every cell.
   template <class F>
   lorrik::Capture shootWith(const std::string& file, F frame) {
-    auto c = lorrik::RunAndCapture(
-        30,
-        [&](double, double) {
-          gfx::Reset();
-          ui::dev::MX = 0;
-          ui::dev::MY = 127;
-          g->T += 1.0 / 60;
-          frame();
-          ui::dev::Tick();
-        },
-        std::string(KORVANE_SCREENS_DIR) + "/" + file);
-    EXPECT_EQ(c.Err, "");
-    EXPECT_GT(c.W, 0);
-    return c;
+    return helpers::testing::Shoot(file, [&] {
+      g->T += 1.0 / 60;
+      frame();
+    });
   }
   lorrik::Capture shoot(const std::string& file) {
     auto c = shootWith(file, [&] {
       if (auto s = g->State) s->Loop(1.0 / 60);
       if (auto s = g->State) s->Draw(states::testing::kView);
     });
-    EXPECT_GT(LitIn(c, -120, 104, 120, 124), 50) << "title";
-    EXPECT_GT(LitIn(c, -30, -128, 30, -100), 30) << "back button";
+    helpers::testing::ExpectTitleAndBack(c);
     return c;
   }
-  void cellsLit(const lorrik::Capture& c) {
-    for (const auto& cl : screen()->grid->items) {
-      if (cl.Label && cl.Body.empty()) continue;
-      EXPECT_GT(cl.Label ? LitInside(c, cl.rect, 0) : LitInside(c, cl.rect), 10) << cl.Name;
-    }
-  }
+  void cellsLit(const lorrik::Capture& c) { helpers::testing::ExpectCellsLit(c, screen()->grid->items); }
 };
 
 TEST_F(QuestScreens, List) {

@@ -10,40 +10,23 @@ namespace states::satellite::testing {
 namespace {
 
 using helpers::testing::LitIn;
-using helpers::testing::LitInside;
 
 class SatelliteScreens : public SatTest {
  protected:
   // Runs the current screen for some frames with the pointer off every cell.
   lorrik::Capture shoot(const std::string& file) {
     int frame = 0;
-    auto c = lorrik::RunAndCapture(
-        30,
-        [&](double, double) {
-          gfx::Reset();
-          ui::dev::MX = 0;
-          ui::dev::MY = 127;
-          double dt = frame++ == 0 ? 0 : 1.0 / 60;
-          g->T += dt;
-          if (auto s = g->State) s->Loop(dt);
-          if (auto s = g->State) s->Draw(kView);
-          ui::dev::Tick();
-        },
-        std::string(KORVANE_SCREENS_DIR) + "/" + file);
-    EXPECT_EQ(c.Err, "");
-    EXPECT_GT(c.W, 0);
-    EXPECT_GT(LitIn(c, -120, 104, 120, 124), 50) << "title";
-    EXPECT_GT(LitIn(c, -30, -128, 30, -100), 30) << "back button";
+    auto c = helpers::testing::Shoot(file, [&] {
+      double dt = frame++ == 0 ? 0 : 1.0 / 60;
+      g->T += dt;
+      if (auto s = g->State) s->Loop(dt);
+      if (auto s = g->State) s->Draw(kView);
+    });
+    helpers::testing::ExpectTitleAndBack(c);
     return c;
   }
   // Every cell that is not a blank label shows something inside.
-  void cellsLit(const lorrik::Capture& c) {
-    for (const auto& cl : screen()->grid->items) {
-      if (cl.Label && cl.Body.empty()) continue;
-      const gfx::rect::Rect& r = cl.rect;
-      EXPECT_GT(cl.Label ? LitInside(c, r, 0) : LitInside(c, r), 10) << cl.Name;
-    }
-  }
+  void cellsLit(const lorrik::Capture& c) { helpers::testing::ExpectCellsLit(c, screen()->grid->items); }
 };
 
 TEST_F(SatelliteScreens, BuildScreenAndBothPreviews) {

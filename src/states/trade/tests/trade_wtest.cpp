@@ -13,7 +13,6 @@ namespace states::trade {
 namespace {
 
 using helpers::testing::LitIn;
-using helpers::testing::LitInside;
 
 using TradeScreen = states::testing::ScreenTest;
 
@@ -24,25 +23,14 @@ TEST_F(TradeScreen, WithOrders) {
   g->State = NewState(g.get(), home);
   click("buy-apples");
   click("sell-gems");
-  auto c = lorrik::RunAndCapture(
-      30,
-      [&](double, double) {
-        gfx::Reset();
-        ui::dev::MX = 0;
-        ui::dev::MY = 127;
-        g->T += 1.0 / 60;
-        if (auto s = g->State) s->Loop(1.0 / 60);
-        if (auto s = g->State) s->Draw(states::testing::kView);
-        ui::dev::Tick();
-      },
-      std::string(KORVANE_SCREENS_DIR) + "/trade.png");
+  auto c = helpers::testing::Shoot("trade.png", [&] {
+    g->T += 1.0 / 60;
+    if (auto s = g->State) s->Loop(1.0 / 60);
+    if (auto s = g->State) s->Draw(states::testing::kView);
+  });
   ASSERT_EQ(c.Err, "");
-  EXPECT_GT(LitIn(c, -120, 104, 120, 124), 50) << "title";
-  EXPECT_GT(LitIn(c, -30, -128, 30, -100), 30) << "back button";
-  for (const auto& cl : screen()->grid->items) {
-    if (cl.Label && cl.Body.empty()) continue;
-    EXPECT_GT(cl.Label ? LitInside(c, cl.rect, 0) : LitInside(c, cl.rect), 10) << cl.Name;
-  }
+  helpers::testing::ExpectTitleAndBack(c);
+  helpers::testing::ExpectCellsLit(c, screen()->grid->items);
   // The apples in the frigate's cell, the melons in the sloop's, the brig's model.
   for (int64_t n : {frigateN, sloopN, brigN}) {
     const auto& r = cell("ship-" + std::to_string(n)).rect;

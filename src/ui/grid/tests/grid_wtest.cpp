@@ -8,6 +8,7 @@
 
 #include "gfx/gfx.h"
 #include "lorrik/capture.h"
+#include "states/helpers/tests/lit.h"
 #include "ui/dev/dev.h"
 #include "ui/grid/grid.h"
 
@@ -135,28 +136,11 @@ TEST(GridScreen, EveryCellFeature) {
   ASSERT_GT(c.W, 0);
   EXPECT_TRUE(g->Find("hovered")->hover);
 
-  double scale = std::min(c.W, c.H) / 256.0;
   auto litIn = [&](double x0, double y0, double x1, double y1) {
-    int n = 0;
-    for (int py = 0; py < c.H; py++)
-      for (int px = 0; px < c.W; px++) {
-        double x = (px + 0.5 - c.W / 2.0) / scale, y = (c.H / 2.0 - py - 0.5) / scale;
-        if (x < x0 || x > x1 || y < y0 || y > y1) continue;
-        size_t i = (size_t(py) * size_t(c.W) + size_t(px)) * 4;
-        if (c.RGBA[i] + c.RGBA[i + 1] + c.RGBA[i + 2] > 30) n++;
-      }
-    return n;
+    return states::helpers::testing::LitIn(c, x0, y0, x1, y1);
   };
   auto peakIn = [&](double x0, double y0, double x1, double y1) {
-    int peak = 0;
-    for (int py = 0; py < c.H; py++)
-      for (int px = 0; px < c.W; px++) {
-        double x = (px + 0.5 - c.W / 2.0) / scale, y = (c.H / 2.0 - py - 0.5) / scale;
-        if (x < x0 || x > x1 || y < y0 || y > y1) continue;
-        size_t i = (size_t(py) * size_t(c.W) + size_t(px)) * 4;
-        peak = std::max(peak, c.RGBA[i] + c.RGBA[i + 1] + c.RGBA[i + 2]);
-      }
-    return peak;
+    return states::helpers::testing::PeakIn(c, x0, y0, x1, y1);
   };
   // Inside every cell's border (past the glow of its lines), something drawn.
   for (const auto& cl : g->items) {
