@@ -16,6 +16,19 @@ double progress(double t, double maxT) {
   return std::clamp(t / std::max(0.001, maxT), 0.0, 1.0);
 }
 
+// The galaxy under the actions, through the focused action's camera (the
+// default one without a focus). The caller draws its actions, then pops.
+void pushScene(models::Game& g, const models::ActionP& focus) {
+  gfx::Push();
+  if (focus) {
+    focus->Zoom();
+  } else {
+    draw::CameraDefault(g);
+  }
+  draw::ItemsDraw(g, g.Items, false);
+  draw::Hints(g, -1, false);
+}
+
 }  // namespace
 
 ActionState::ActionState(models::Game* g, util::Fn nx, std::vector<models::ActionP> td)
@@ -93,14 +106,7 @@ void ActionState::Loop(double dt) {
 void ActionState::Draw(const gfx::rect::Rect& view) {
   models::Game& g = *game;
   double p = lt();
-  gfx::Push();
-  if (focus) {
-    focus->Zoom();
-  } else {
-    draw::CameraDefault(g);
-  }
-  draw::ItemsDraw(g, g.Items, false);
-  draw::Hints(g, -1, false);
+  pushScene(g, focus);
   for (const models::ActionP& a : todo) {
     if (a) a->Draw(p);
   }
@@ -156,14 +162,7 @@ void InterruptState::Loop(double dt) {
 
 void InterruptState::Draw(const gfx::rect::Rect& view) {
   models::Game& g = *game;
-  gfx::Push();
-  if (focus) {
-    focus->Zoom();
-  } else {
-    draw::CameraDefault(g);
-  }
-  draw::ItemsDraw(g, g.Items, false);
-  draw::Hints(g, -1, false);
+  pushScene(g, focus);
   if (focus) focus->Draw(lt());
   gfx::Pop();
   ui::menu::MenuP m = menu;
