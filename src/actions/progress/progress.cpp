@@ -42,17 +42,21 @@ void ProgressAction::Draw(double t) {
   o.Color = 0xFFFFFF;
   gfx::text::Draw(text_, o);
 
+  DrawBar(o, t, -120, -96);
+  gfx::Pop();
+}
+
+void DrawBar(gfx::text::Options o, double frac, double bottom, double top) {
   char pct[32];
-  std::snprintf(pct, sizeof pct, "%lld%%", static_cast<long long>(std::round(100 * t)));
+  std::snprintf(pct, sizeof pct, "%lld%%", static_cast<long long>(std::round(100 * frac)));
   o.X = 120;
   o.Align = -1;
   o.Color = 0;
   gfx::text::Draw(pct, o);
 
-  double x = 256 * t - 128;
-  gfx::Line(0xFFFFFF, -128, -120, x, -120);
-  gfx::Line(0xFFFFFF, -128, -96, x, -96);
-  gfx::Pop();
+  double x = 256 * frac - 128;
+  gfx::Line(0xFFFFFF, -128, bottom, x, bottom);
+  gfx::Line(0xFFFFFF, -128, top, x, top);
 }
 
 std::shared_ptr<ProgressAction> NewAction(models::Game* g, int64_t actorN, std::string text,

@@ -1,10 +1,9 @@
 #include "actions/quest/quest.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <string_view>
 
+#include "actions/progress/progress.h"
 #include "draw/draw.h"
 #include "gfx/gfx.h"
 #include "gfx/text/text.h"
@@ -98,16 +97,7 @@ void QuestAction::Draw(double t) {
     o.Color = 0xFFFFFF;
     gfx::text::Draw(all.substr(begin, end - begin), o);
 
-    double frac = at - static_cast<double>(cur);
-    char pct[32];
-    std::snprintf(pct, sizeof pct, "%lld%%", static_cast<long long>(std::round(frac * 100)));
-    o.X = 120;
-    o.Align = -1;
-    o.Color = 0;
-    gfx::text::Draw(pct, o);
-    double x = 256 * frac - 128;
-    gfx::Line(0xFFFFFF, -128, -124, x, -124);
-    gfx::Line(0xFFFFFF, -128, -108, x, -108);
+    actions::progress::DrawBar(o, at - static_cast<double>(cur), -124, -108);
   }
   gfx::Pop();
 }
