@@ -10,6 +10,7 @@
 #include "gfx/gfx.h"
 #include "logic/calc/calc.h"
 #include "logic/generate/generate.h"
+#include "logic/generate/tests/start_player.h"
 #include "logic/hints/hints.h"
 #include "logic/misc/misc.h"
 #include "logic/stars/stars.h"
@@ -21,23 +22,9 @@ namespace draw::testing {
 inline models::GameP LateGalaxy(uint64_t seed = 11) {
   platform::random::Seed(seed);
   models::GameP g = logic::generate::BuildGalaxy();
-  auto [x, y] = logic::misc::Nearby(*g->Get(1), 2);
-  auto team = std::make_shared<models::Item>();
-  team->IsTeam = true;
-  team->Name = "player";
-  team->Color = 0x55AAFF;
-  int64_t teamN = g->Add(team);
-  auto actor = std::make_shared<models::Item>();
-  actor->IsActor = true;
-  actor->IsPodEquipable = true;
-  actor->TeamN = teamN;
-  actor->Coins = 150;
-  actor->AtLocation = 1;
-  actor->X = x;
-  actor->Y = y;
-  actor->Radius = 0.125;
-  actor->Color = team->Color;
-  g->Player = g->Add(actor);
+  models::ItemP actor = logic::generate::testing::AddStartPlayer(*g);
+  int64_t teamN = actor->TeamN;
+  double x = actor->X, y = actor->Y;
 
   auto quest = std::make_shared<models::Item>();
   quest->IsQuest = true;
@@ -61,7 +48,7 @@ inline models::GameP LateGalaxy(uint64_t seed = 11) {
     ship->X = x + 1;
     ship->Y = y;
     ship->Radius = 0.5;
-    ship->Color = team->Color;
+    ship->Color = actor->Color;
     ship->Inventory = {{"bananas", 3}};
     g->Add(ship);
   }
@@ -87,7 +74,7 @@ inline models::GameP LateGalaxy(uint64_t seed = 11) {
     sat->X = it->X + 1;
     sat->Y = it->Y;
     sat->Radius = 0.5;
-    sat->Color = team->Color;
+    sat->Color = actor->Color;
     g->Add(sat);
     break;
   }

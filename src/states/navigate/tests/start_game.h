@@ -12,6 +12,7 @@
 
 #include "data/ships.h"
 #include "logic/generate/generate.h"
+#include "logic/generate/tests/start_player.h"
 #include "logic/hints/hints.h"
 #include "logic/misc/misc.h"
 #include "logic/stars/stars.h"
@@ -58,26 +59,7 @@ inline models::GameP NewStartGame(uint64_t seed) {
     QuietStdout quiet;
     g = logic::generate::BuildGalaxy();
   }
-  auto home = g->Get(1);
-  auto [x, y] = logic::misc::Nearby(*home, 2);
-
-  auto team = NewItem();
-  team->IsTeam = true;
-  team->Name = "player";
-  team->Color = 0x55AAFF;
-  int64_t teamN = g->Add(team);
-
-  auto actor = NewItem();
-  actor->IsActor = true;
-  actor->IsPodEquipable = true;
-  actor->TeamN = teamN;
-  actor->Coins = 150;
-  actor->AtLocation = 1;
-  actor->X = x;
-  actor->Y = y;
-  actor->Radius = 0.125;
-  actor->Color = team->Color;
-  g->Player = g->Add(actor);
+  models::ItemP actor = logic::generate::testing::AddStartPlayer(*g);
   logic::stars::PodsSync(*g, 1);
 
   std::vector<models::ItemP> locations;
