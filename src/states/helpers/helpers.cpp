@@ -85,18 +85,23 @@ ui::grid::Choice CommitCell(std::string name, std::string body, util::Fn callbac
   return c;
 }
 
-ui::grid::Choice HeaderLabel(std::string name, std::string body, int64_t color, int64_t x, int64_t w) {
+ui::grid::Choice LabelCell(std::string name, std::string body, int64_t x, int64_t y, int64_t w,
+                           int64_t h, int64_t color, double size) {
   ui::grid::Choice c;
   c.Name = std::move(name);
   c.Body = std::move(body);
   c.Label = true;
   c.Color = color;
-  c.Size = 8;
+  c.Size = size;
   c.X = x;
-  c.Y = 1;
+  c.Y = y;
   c.W = w;
-  c.H = 1;
+  c.H = h;
   return c;
+}
+
+ui::grid::Choice HeaderLabel(std::string name, std::string body, int64_t color, int64_t x, int64_t w) {
+  return LabelCell(std::move(name), std::move(body), x, 1, w, 1, color, 8);
 }
 
 void AddShipColumn(std::vector<ui::grid::Choice>& cells, models::Game* g, std::string_view prefix,

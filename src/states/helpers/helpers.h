@@ -104,6 +104,9 @@ util::Fn Bind(S* s, void (S::*m)(const std::string&, int64_t), const std::string
 ui::grid::Choice ClearCell(std::string name, std::string body, util::Fn callback, bool disabled);
 ui::grid::Choice TotalCell(std::string body);
 ui::grid::Choice CommitCell(std::string name, std::string body, util::Fn callback, bool disabled);
+// A label: no click, the body in the colour, at size `size` (0: the grid's own).
+ui::grid::Choice LabelCell(std::string name, std::string body, int64_t x, int64_t y, int64_t w,
+                           int64_t h, int64_t color, double size = 0);
 // A column header on row 1: a label of size 8.
 ui::grid::Choice HeaderLabel(std::string name, std::string body, int64_t color, int64_t x, int64_t w);
 

@@ -24,20 +24,6 @@ constexpr int64_t kYellow = 0xFFFF55;
 constexpr int64_t kLight = 0xAAAAAA;
 constexpr int kPerPage = 6;
 
-ui::grid::Choice label(std::string name, std::string body, int64_t x, int64_t y, int64_t w,
-                       int64_t h, int64_t color) {
-  ui::grid::Choice c;
-  c.Name = std::move(name);
-  c.Body = std::move(body);
-  c.Label = true;
-  c.X = x;
-  c.Y = y;
-  c.W = w;
-  c.H = h;
-  c.Color = color;
-  return c;
-}
-
 ui::grid::Choice button(std::string name, std::string body, int64_t x, int64_t y, int64_t w,
                         int64_t color, util::Fn callback) {
   ui::grid::Choice c;
@@ -68,17 +54,17 @@ int64_t progressColor(int64_t p) {
 
 ui::grid::Choice newChoice(std::string name, const std::string& body, int64_t x, int64_t y,
                            int64_t w, int64_t c) {
-  return label(std::move(name), util::TextWrap(body, 5 * w), x, y, w, 1, c);
+  return helpers::LabelCell(std::move(name), util::TextWrap(body, 5 * w), x, y, w, 1, c);
 }
 
 // --- The list.
 
 std::vector<ui::grid::Choice> ListState::items() {
   std::vector<ui::grid::Choice> cells;
-  cells.push_back(label("header:Location", "Location", 1, 1, 2, 1, helpers::kGrey));
-  cells.push_back(label("header:parameters", "parameters", 5, 1, 2, 1, helpers::kGrey));
-  cells.push_back(label("header:Progress", "Progress", 9, 1, 2, 1, helpers::kGrey));
-  ui::grid::Choice div = label("div", "", 1, 1, 12, 1, 0);
+  cells.push_back(helpers::LabelCell("header:Location", "Location", 1, 1, 2, 1, helpers::kGrey));
+  cells.push_back(helpers::LabelCell("header:parameters", "parameters", 5, 1, 2, 1, helpers::kGrey));
+  cells.push_back(helpers::LabelCell("header:Progress", "Progress", 9, 1, 2, 1, helpers::kGrey));
+  ui::grid::Choice div = helpers::LabelCell("div", "", 1, 1, 12, 1, 0);
   div.BottomEdge = helpers::kGrey;
   cells.push_back(std::move(div));
 
@@ -106,11 +92,11 @@ std::vector<ui::grid::Choice> ListState::items() {
   if (page != 0)
     cells.push_back(button("previous", "Previous", 1, 8, 3, helpers::kGreen, helpers::Bind(this, &ListState::prevPage)));
   else
-    cells.push_back(label("previous", "", 1, 8, 3, 1, 0));
+    cells.push_back(helpers::LabelCell("previous", "", 1, 8, 3, 1, 0));
   if (count - first > kPerPage)
     cells.push_back(button("next", "next", 10, 8, 3, helpers::kGreen, helpers::Bind(this, &ListState::nextPage)));
   else
-    cells.push_back(label("next", "", 10, 8, 3, 1, 0));
+    cells.push_back(helpers::LabelCell("next", "", 10, 8, 3, 1, 0));
   return cells;
 }
 
@@ -142,14 +128,14 @@ std::vector<ui::grid::Choice> QuestState::items() {
   models::ItemP player = game->PlayerItem();
   if (!q || !q->IsQuest || !player) return cells;  // gone: the frame and back only
 
-  ui::grid::Choice title = label("title", util::TextWrap(q->QuestText, 40), 1, 1, 12, 2, kYellow);
+  ui::grid::Choice title = helpers::LabelCell("title", util::TextWrap(q->QuestText, 40), 1, 1, 12, 2, kYellow);
   title.Size = 12;
   cells.push_back(std::move(title));
 
   std::vector<logic::quests::Requirement> reqs = logic::quests::GetRequirements(*game, *player, *q);
   std::vector<logic::quests::Reward> rewards = logic::quests::GetRewards(*game, *player, *q);
   int64_t reqX = rewards.empty() ? 4 : 1;
-  cells.push_back(label("req-header", "Requirements", reqX, 3, 6, 1, helpers::kRed));
+  cells.push_back(helpers::LabelCell("req-header", "Requirements", reqX, 3, 6, 1, helpers::kRed));
 
   // Rows 4 to 7 shared out; past four rows each gets one and the rest do not fit.
   auto span = [](size_t count) { return std::max<int64_t>(1, 4 / static_cast<int64_t>(count)); };
@@ -186,7 +172,7 @@ std::vector<ui::grid::Choice> QuestState::items() {
   }
 
   if (!rewards.empty()) {
-    cells.push_back(label("rew-header", "bounty", 7, 3, 6, 1, helpers::kBlue));
+    cells.push_back(helpers::LabelCell("rew-header", "bounty", 7, 3, 6, 1, helpers::kBlue));
     int64_t rowSpan = span(rewards.size());
     for (int64_t i = 0; i < static_cast<int64_t>(rewards.size()); i++) {
       int64_t y = 4 + rowSpan * i;

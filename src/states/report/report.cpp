@@ -5,6 +5,7 @@
 
 #include "draw/draw.h"
 #include "gfx/gfx.h"
+#include "states/helpers/helpers.h"
 #include "ui/dev/dev.h"
 #include "util/sat.h"
 #include "util/text.h"
@@ -20,17 +21,7 @@ constexpr size_t kMaxRows = 6;
 
 ui::grid::Choice label(std::string name, int64_t x, int64_t y, int64_t w, int64_t h, int64_t color,
                        std::string body, double size = 0) {
-  ui::grid::Choice c;
-  c.Name = std::move(name);
-  c.X = x;
-  c.Y = y;
-  c.W = w;
-  c.H = h;
-  c.Color = color;
-  c.Body = std::move(body);
-  c.Size = size;
-  c.Label = true;
-  return c;
+  return helpers::LabelCell(std::move(name), std::move(body), x, y, w, h, color, size);
 }
 
 // The share of its shield the defender lost here; a shield below 1 (an
