@@ -4,7 +4,7 @@ KORVANE_PACKAGES="cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
   libglfw3-dev libepoxy-dev libwebp-dev libspng-dev libturbojpeg0-dev libgif-dev
   libstb-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth golang-1.19-src"
+  xvfb xauth xdotool golang-1.19-src"
 
 korvane_missing() {
   local p missing=""
