@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 
 namespace states::helpers::testing {
 
-// Calls f with the red + green + blue sum of each pixel in the box.
+// Calls f with each pixel in the box: its red, green, blue and alpha bytes.
 template <class F>
 void EachIn(const lorrik::Capture& c, double x0, double y0, double x1, double y1, F f) {
   if (c.W <= 0 || c.H <= 0) return;
@@ -26,8 +27,7 @@ void EachIn(const lorrik::Capture& c, double x0, double y0, double x1, double y1
     for (int px = 0; px < c.W; px++) {
       double x = (px + 0.5 - c.W / 2.0) / scale, y = (c.H / 2.0 - py - 0.5) / scale;
       if (x < x0 || x > x1 || y < y0 || y > y1) continue;
-      size_t i = (size_t(py) * size_t(c.W) + size_t(px)) * 4;
-      f(c.RGBA[i] + c.RGBA[i + 1] + c.RGBA[i + 2]);
+      f(&c.RGBA[(size_t(py) * size_t(c.W) + size_t(px)) * 4]);
     }
 }
 
@@ -35,8 +35,8 @@ void EachIn(const lorrik::Capture& c, double x0, double y0, double x1, double y1
 inline int LitIn(const lorrik::Capture& c, double x0, double y0, double x1, double y1,
                  int floor = 30) {
   int n = 0;
-  EachIn(c, x0, y0, x1, y1, [&](int sum) {
-    if (sum > floor) n++;
+  EachIn(c, x0, y0, x1, y1, [&](const uint8_t* p) {
+    if (p[0] + p[1] + p[2] > floor) n++;
   });
   return n;
 }
@@ -44,7 +44,7 @@ inline int LitIn(const lorrik::Capture& c, double x0, double y0, double x1, doub
 // The largest red + green + blue sum in the box; 0 for an empty one.
 inline int PeakIn(const lorrik::Capture& c, double x0, double y0, double x1, double y1) {
   int peak = 0;
-  EachIn(c, x0, y0, x1, y1, [&](int sum) { peak = std::max(peak, sum); });
+  EachIn(c, x0, y0, x1, y1, [&](const uint8_t* p) { peak = std::max(peak, p[0] + p[1] + p[2]); });
   return peak;
 }
 

@@ -6,6 +6,7 @@
 #include "actions/battle/tests/world.h"
 #include "gfx/gfx.h"
 #include "lorrik/capture.h"
+#include "states/helpers/tests/lit.h"
 #include "states/report/report.h"
 
 namespace {
@@ -48,14 +49,10 @@ TEST(ReportScreen, WinsAndLossesOverTheStar) {
   // Lit pixels of a colour family inside a box of view units.
   auto count = [&](double x0, double y0, double x1, double y1, int channel) {
     int n = 0;
-    for (int py = 0; py < c.H; py++)
-      for (int px = 0; px < c.W; px++) {
-        double x = (px + 0.5 - c.W / 2.0) / scale, y = (c.H / 2.0 - py - 0.5) / scale;
-        if (x < x0 || x > x1 || y < y0 || y > y1) continue;
-        const uint8_t* p = &c.RGBA[(size_t(py) * size_t(c.W) + size_t(px)) * 4];
-        int other = channel == 0 ? 1 : 0;
-        n += p[channel] > 150 && p[channel] > p[other] + 60;
-      }
+    states::helpers::testing::EachIn(c, x0, y0, x1, y1, [&](const uint8_t* p) {
+      int other = channel == 0 ? 1 : 0;
+      n += p[channel] > 150 && p[channel] > p[other] + 60;
+    });
     return n;
   };
   EXPECT_GT(count(-120, 20, -10, 80, 1), 50);   // the wins, green

@@ -9,6 +9,7 @@
 #include "actions/battle/tests/world.h"
 #include "gfx/gfx.h"
 #include "lorrik/capture.h"
+#include "states/helpers/tests/lit.h"
 #include "states/ships/ships.h"
 #include "states/ships/tests/screens.h"
 
@@ -19,30 +20,13 @@ using testworld::World;
 
 struct Shot {
   lorrik::Capture c;
-  double scale = 1;
   // Lit pixels inside a box of view units.
   int lit(const gfx::rect::Rect& r) const {
-    int n = 0;
-    for (int py = 0; py < c.H; py++)
-      for (int px = 0; px < c.W; px++) {
-        double x = (px + 0.5 - c.W / 2.0) / scale, y = (c.H / 2.0 - py - 0.5) / scale;
-        if (x < r.X || x > r.X + r.W || y < r.Y || y > r.Y + r.H) continue;
-        const uint8_t* p = &c.RGBA[(size_t(py) * size_t(c.W) + size_t(px)) * 4];
-        n += p[0] + p[1] + p[2] > 30;
-      }
-    return n;
+    return states::helpers::testing::LitIn(c, r.X, r.Y, r.X + r.W, r.Y + r.H);
   }
   // The brightest pixel inside a box, as the sum of its channels.
   int peak(const gfx::rect::Rect& r) const {
-    int m = 0;
-    for (int py = 0; py < c.H; py++)
-      for (int px = 0; px < c.W; px++) {
-        double x = (px + 0.5 - c.W / 2.0) / scale, y = (c.H / 2.0 - py - 0.5) / scale;
-        if (x < r.X || x > r.X + r.W || y < r.Y || y > r.Y + r.H) continue;
-        const uint8_t* p = &c.RGBA[(size_t(py) * size_t(c.W) + size_t(px)) * 4];
-        m = std::max(m, p[0] + p[1] + p[2]);
-      }
-    return m;
+    return states::helpers::testing::PeakIn(c, r.X, r.Y, r.X + r.W, r.Y + r.H);
   }
 };
 
@@ -57,7 +41,6 @@ Shot capture(models::Game& g, const char* file) {
         g.State->Draw({-vw / 2, -vh / 2, vw, vh});
       },
       file);
-  s.scale = std::min(s.c.W, s.c.H) / 256.0;
   return s;
 }
 
