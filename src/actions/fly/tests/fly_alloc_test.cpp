@@ -3,6 +3,7 @@
 
 #include "actions/fly/fly.h"
 #include "gfx/tests/engine_fixture.h"
+#include "models/tests/put.h"
 #include "platform/count_new.h"
 #include "states/action/action.h"
 
@@ -13,14 +14,8 @@ class FlyFrame : public gfx::testing::EngineTest {};
 TEST_F(FlyFrame, SteadyFrameAllocatesNothing) {
   auto g = models::NewGame();
   auto add = [&](int64_t n, double x, double y, double r, int64_t swarmTo) {
-    auto it = std::make_shared<models::Item>();
-    it->N = n;
-    it->X = x;
-    it->Y = y;
-    it->Radius = r;
+    models::ItemP it = models::testing::PutItem(*g, n, x, y, r, int32_t(n));
     it->SwarmTo = swarmTo;
-    it->Seed = int32_t(n);
-    g->Items[n] = it;
     return it;
   };
   add(1, 0, 0, 5, 0)->IsLocation = true;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "gfx/tests/engine_fixture.h"
+#include "models/tests/put.h"
 #include "platform/random.h"
 
 namespace {
@@ -19,14 +20,8 @@ using V = std::vector<int64_t>;
 struct World {
   models::GameP g = models::NewGame();
   models::ItemP add(int64_t n, double x, double y, double r, int64_t swarmTo = 0) {
-    auto it = std::make_shared<models::Item>();
-    it->N = n;
-    it->X = x;
-    it->Y = y;
-    it->Radius = r;
+    models::ItemP it = models::testing::PutItem(*g, n, x, y, r, 1);
     it->SwarmTo = swarmTo;
-    it->Seed = 1;
-    g->Items[n] = it;
     return it;
   }
   // Stars 1 (0, 0), 2 (100, 0) and 3 (100, 100); actor 10 on its way 1, 2, 3.

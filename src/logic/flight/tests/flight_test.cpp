@@ -1,4 +1,5 @@
 #include "logic/flight/flight.h"
+#include "models/tests/put.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,15 @@ struct Galaxy {
 
   // A star numbered n at (x, y) with routes to the given numbers.
   models::ItemP star(int64_t n, double x, double y, V routes) {
-    auto it = std::make_shared<models::Item>();
-    it->N = n;
+    models::ItemP it = models::testing::PutItem(*g, n, x, y, 0, 1);
     it->IsLocation = true;
-    it->X = x;
-    it->Y = y;
     it->Routes = std::move(routes);
-    it->Seed = 1;
-    g->Items[n] = it;
     return it;
   }
   models::ItemP item(int64_t n, int64_t at, int64_t swarmTo) {
-    auto it = std::make_shared<models::Item>();
-    it->N = n;
+    models::ItemP it = models::testing::PutItem(*g, n, 0, 0, 0, 1);
     it->AtLocation = at;
     it->SwarmTo = swarmTo;
-    it->Seed = 1;
-    g->Items[n] = it;
     return it;
   }
 };

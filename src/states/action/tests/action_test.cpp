@@ -12,6 +12,7 @@
 #include "gfx/tests/engine_fixture.h"
 #include "logic/flight/flight.h"
 #include "lorrik/events.h"
+#include "models/tests/put.h"
 #include "ui/dev/dev.h"
 
 namespace {
@@ -74,14 +75,7 @@ class Runner : public gfx::testing::EngineTest {
     EngineTest::TearDown();
   }
   models::ItemP add(int64_t n, double x, double y, double r) {
-    auto it = std::make_shared<models::Item>();
-    it->N = n;
-    it->X = x;
-    it->Y = y;
-    it->Radius = r;
-    it->Seed = 1;
-    g->Items[n] = it;
-    return it;
+    return models::testing::PutItem(*g, n, x, y, r, 1);
   }
   // Frames of dt until next is called, at most limit; the count of frames.
   int play(states::action::ActionState& run, double dt, bool& done, int limit = 1000) {

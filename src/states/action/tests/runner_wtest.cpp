@@ -10,6 +10,7 @@
 #include "gfx/gfx.h"
 #include "logic/flight/flight.h"
 #include "lorrik/capture.h"
+#include "models/tests/put.h"
 #include "platform/random.h"
 #include "states/action/action.h"
 
@@ -41,14 +42,7 @@ struct Shot {
 struct World {
   models::GameP g = models::NewGame();
   models::ItemP add(int64_t n, double x, double y, double r) {
-    auto it = std::make_shared<models::Item>();
-    it->N = n;
-    it->X = x;
-    it->Y = y;
-    it->Radius = r;
-    it->Seed = int32_t(n * 31);
-    g->Items[n] = it;
-    return it;
+    return models::testing::PutItem(*g, n, x, y, r, int32_t(n * 31));
   }
   models::ItemP star(int64_t n, double x, double y) {
     auto s = add(n, x, y, 12);
