@@ -12,6 +12,22 @@
 
 namespace actions::quest {
 
+namespace {
+
+// Text from X -120, the left side of the view.
+gfx::text::Options leftText(double y, double size, int valign, int64_t color) {
+  gfx::text::Options o;
+  o.X = -120;
+  o.Y = y;
+  o.Size = size;
+  o.Align = 1;
+  o.Valign = valign;
+  o.Color = color;
+  return o;
+}
+
+}  // namespace
+
 QuestAction::QuestAction(models::Game* g, int64_t actorN, int64_t questN, models::ItemP quest,
                          std::vector<std::string> texts)
     : game(g), actorN(actorN), questN(questN), quest(std::move(quest)), texts(std::move(texts)) {
@@ -62,13 +78,7 @@ void QuestAction::Draw(double t) {
   gfx::Identity();
   draw::FancyTitle(title_);
 
-  gfx::text::Options o;
-  o.X = -120;
-  o.Y = 100;
-  o.Size = 8;
-  o.Align = 1;
-  o.Valign = -1;
-  o.Color = 0xAAAAAA;
+  gfx::text::Options o = leftText(100, 8, -1, 0xAAAAAA);
   gfx::text::Draw(quest->QuestText, o);
 
   int64_t n = static_cast<int64_t>(ends_.size());
@@ -76,25 +86,13 @@ void QuestAction::Draw(double t) {
   int64_t cur = std::clamp(static_cast<int64_t>(at), int64_t{0}, n);
   std::string_view all(joined_);
   if (cur > 0) {
-    o = {};
-    o.X = -120;
-    o.Y = -100;
-    o.Size = 12;
-    o.Align = 1;
-    o.Valign = 1;
-    o.Color = 0xFFFFFF;
+    o = leftText(-100, 12, 1, 0xFFFFFF);
     gfx::text::Draw(all.substr(0, ends_[static_cast<size_t>(cur - 1)]), o);
   }
   if (cur < n) {
     size_t begin = cur > 0 ? ends_[static_cast<size_t>(cur - 1)] + 1 : 0;
     size_t end = ends_[static_cast<size_t>(cur)];
-    o = {};
-    o.X = -120;
-    o.Y = -116;
-    o.Size = 12;
-    o.Align = 1;
-    o.Valign = 0;
-    o.Color = 0xFFFFFF;
+    o = leftText(-116, 12, 0, 0xFFFFFF);
     gfx::text::Draw(all.substr(begin, end - begin), o);
 
     actions::progress::DrawBar(o, at - static_cast<double>(cur), -124, -108);
