@@ -10,6 +10,7 @@
 #include "gfx/gfx.h"
 #include "lorrik/lorrik.h"
 #include "lorrik/vpu/vpu.h"
+#include "states/helpers/tests/screen.h"
 #include "states/quest/screens.h"
 #include "states/quest/tests/world.h"
 #include "states/trade/screens.h"
@@ -26,12 +27,7 @@ void frames(benchmark::State& state, models::Game& g) {
   ui::dev::MY = 127;  // off every cell
   size_t queued = 0, pieces = 0;
   auto frame = [&] {
-    gfx::Reset();
-    lorrik::ClearInstructions();
-    g.T += 1.0 / 60;
-    if (auto s = g.State) s->Loop(1.0 / 60);
-    if (auto s = g.State) s->Draw(kView);
-    ui::dev::Tick();
+    states::helpers::testing::ScreenTick(g, kView, 1.0 / 60);
     queued = lorrik::Instructions().size();
     pieces = vpu.Process(kVpuView, lorrik::Instructions()).size();
   };
