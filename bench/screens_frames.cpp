@@ -162,11 +162,14 @@ struct Late {
 // Warm frames first (meshes built, buffers grown), then the timed ones; the
 // allocations of one more steady frame are reported.
 void steady(benchmark::State& state, Late& w, const std::function<size_t()>& frame) {
+  platform::countnew::counting = false;
   for (int i = 0; i < 120; i++) frame();
   size_t vertices = 0;
   for (auto _ : state) vertices = frame();
   long before = platform::countnew::allocations.load();
+  platform::countnew::counting = true;
   frame();
+  platform::countnew::counting = false;
   state.counters["allocs"] = double(platform::countnew::allocations.load() - before);
   state.counters["vertex_floats"] = double(vertices);
   (void)w;
