@@ -178,6 +178,7 @@ class Play {
       std::filesystem::create_directories(KORVANE_SCREENS_DIR, ec);
       std::string path = std::string(KORVANE_SCREENS_DIR) + "/" + name + ".png";
       stbi_write_png(path.c_str(), c.W, c.H, 4, c.RGBA.data(), c.W * 4);
+      writeSmall(c, std::string(KORVANE_SCREENS_DIR) + "/small-" + name + ".png");
     } else {
       c.Err = "no frame was read back";
     }
@@ -222,6 +223,23 @@ class Play {
     scriptTurn_ = true;
     cv_.notify_all();
     cv_.wait(lk, [this] { return !scriptTurn_; });
+  }
+  // A third of the size, each pixel the mean of a 3 by 3 block: small
+  // enough for the README.
+  static void writeSmall(const lorrik::Capture& c, const std::string& path) {
+    int w = c.W / 3, h = c.H / 3;
+    if (w < 1 || h < 1) return;
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++)
+        for (int ch = 0; ch < 3; ch++) {
+          int sum = 0;
+          for (int dy = 0; dy < 3; dy++)
+            for (int dx = 0; dx < 3; dx++)
+              sum += c.RGBA[(size_t(y * 3 + dy) * size_t(c.W) + size_t(x * 3 + dx)) * 4 + size_t(ch)];
+          px[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(ch)] = uint8_t(sum / 9);
+        }
+    stbi_write_png(path.c_str(), w, h, 3, px.data(), w * 3);
   }
   void readBack() {
     auto& g = *engine_->gfx;

@@ -267,7 +267,9 @@ TEST(Playthrough, AWholeGameAsAPlayerPlaysIt) {
   // Shots of an earlier run would pass for this one's.
   std::error_code ec;
   for (const auto& f : std::filesystem::directory_iterator(KORVANE_SCREENS_DIR, ec))
-    if (f.path().filename().string().rfind("play-", 0) == 0) std::filesystem::remove(f.path(), ec);
+    if (f.path().filename().string().rfind("play-", 0) == 0 ||
+        f.path().filename().string().rfind("small-play-", 0) == 0)
+      std::filesystem::remove(f.path(), ec);
   Play play(kSeed);
   int status = play.Run([](Play& p) {
     Player pl(p);
