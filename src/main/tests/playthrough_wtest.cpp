@@ -44,10 +44,12 @@ class Player {
     std::snprintf(file, sizeof file, "play-%02d-%s", ++shots, name.c_str());
     auto c = p.Shot(file);
     EXPECT_EQ(c.Err, "") << file;
-    if (title) EXPECT_GT(LitIn(c, -128, 104, 128, 128), 50) << file << ": title";
+    if (title) {
+      EXPECT_GT(LitIn(c, -128, 104, 128, 128), 50) << file << ": title";
+    }
     return c;
   }
-  // Every enabled cell of an order screen, and its back bar, show something.
+  // Every cell of an order screen that holds anything shows something.
   void CellsLit(const lorrik::Capture& c) {
     auto s = p.screenAs<states::helpers::OrderState>();
     ASSERT_TRUE(s);
