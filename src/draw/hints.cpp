@@ -101,8 +101,16 @@ void gatherStats(const models::Game& g, const Item& actor, const Cargo& cargo, m
   stats["ships"] = ships;
 }
 
+// The last mission line, wrapped, and what it was made from.
+struct TopLine {
+  bool valid = false;
+  int64_t questN = 0, progress = 0;
+  std::string questText, line;
+};
+
 // Kept buffers of the panels.
 struct Scratch {
+  TopLine top;
   std::vector<Stack> used;
   std::string text;
   Cargo cargo;
@@ -236,21 +244,37 @@ void TopQuest(models::Game& g, int64_t questN) {
   auto q = g.Get(questN);
   auto actor = g.PlayerItem();
   if (!q || !actor) return;
-  std::string line = "mission: " + q->QuestText + " - ";
-  appendInt(line, logic::quests::Progress(g, *actor, *q));
-  line += '%';
-  std::string wrapped = util::TextWrap(line, 36);
-  std::string& t = scratch().text;
-  t.clear();
-  static constexpr std::string_view word = "mission:";
-  for (size_t start = 0;;) {
-    size_t at = wrapped.find(word, start);
-    t.append(wrapped, start, at == std::string::npos ? std::string::npos : at - start);
-    if (at == std::string::npos) break;
-    t += "{#aaaaaa}mission:{/}";
-    start = at + word.size();
+  Scratch& sc = scratch();
+  int64_t progress = 0;
+  if (!q->QuestRequires.empty()) {
+    gatherCargo(g, *actor, sc.cargo);
+    gatherStats(g, *actor, sc.cargo, sc.stats);
+    progress = logic::quests::Progress(sc.stats, *q);
   }
-  text(t, 0, 100, 0, 0, kRow, 8, g.T);
+  // The line only changes with the quest or its progress, so it is wrapped
+  // once and then reused; the text is kept too, as a quest's text may change.
+  TopLine& top = sc.top;
+  if (!top.valid || top.questN != questN || top.progress != progress || top.questText != q->QuestText) {
+    top.valid = true;
+    top.questN = questN;
+    top.progress = progress;
+    top.questText = q->QuestText;
+    std::string line = "mission: " + q->QuestText + " - ";
+    appendInt(line, progress);
+    line += '%';
+    std::string wrapped = util::TextWrap(line, 36);
+    std::string& t = top.line;
+    t.clear();
+    static constexpr std::string_view word = "mission:";
+    for (size_t start = 0;;) {
+      size_t at = wrapped.find(word, start);
+      t.append(wrapped, start, at == std::string::npos ? std::string::npos : at - start);
+      if (at == std::string::npos) break;
+      t += "{#aaaaaa}mission:{/}";
+      start = at + word.size();
+    }
+  }
+  text(top.line, 0, 100, 0, 0, kRow, 8, g.T);
 }
 
 void StarDrawInfo(models::Game& g, int64_t starN, double dx) {

@@ -390,6 +390,52 @@ TEST_F(Panels, SatelliteOwnAndForeign) {
   EXPECT_TRUE(texts.empty());
 }
 
+// The corners of every panel of a star with a satellite, as the star screen
+// (dx 0) and the map (dx 64) draw them. The to-do list and the upgrades both
+// sit at the lower left, bottom -96; this pins that layout as it is.
+TEST_F(Panels, StarScreenAndMapPanelCorners) {
+  auto sat = std::make_shared<models::Item>();
+  sat->IsSatellite = true;
+  sat->Klass = "goatRanch";
+  sat->AtLocation = 2;
+  const auto& kit = data::SATELLITES().at("goatRanch");
+  sat->Imports = kit.Imports;
+  sat->Exports = kit.Exports;
+  int64_t dock = add(sat);
+  item(2).Exports = {{"apples", 1}};
+  player().Inventory = {{"goats", 2}};
+  struct Corner {
+    double x, y;
+    int align, valign;
+  };
+  for (double dx : {0.0, 64.0}) {
+    clear();
+    StarDrawInfo(*g, 2, dx);
+    StarDrawInventory(*g, 6, 2, dx);
+    StarDrawSatelliteInfo(*g, dock, dx, 0);
+    const double left = -120 - dx, right = 120 + dx;
+    const std::vector<std::pair<std::string, Corner>> want = {
+        {"imports", {left, 96, 1, -1}},
+        {"exports", {right, -88, -1, 1}},
+        {"{#aaaaaa}todos{/}", {left, -96, 1, 1}},
+        {"cargo", {right, 96, -1, -1}},
+        {"materials", {left, 96, 1, -1}},
+        {"product", {right, -88, -1, 1}},
+        {"upgrades", {left, -64, 1, 1}},
+        {"0/3 income", {left, -96, 1, 1}},
+    };
+    for (const auto& [s, c] : want) {
+      auto d = drawn(s);
+      ASSERT_EQ(d.size(), 1u) << s << " at dx " << dx;
+      EXPECT_EQ(d[0].o.X, c.x) << s << " at dx " << dx;
+      EXPECT_EQ(d[0].o.Y, c.y) << s << " at dx " << dx;
+      EXPECT_EQ(d[0].o.Align, c.align) << s;
+      EXPECT_EQ(d[0].o.Valign, c.valign) << s;
+      EXPECT_EQ(d[0].o.Size, 8) << s;
+    }
+  }
+}
+
 TEST_F(Panels, ParticlesFadeToTheirEndColour) {
   auto p = std::make_shared<models::Part>();
   p->Prev = {1, 2, 3};

@@ -1,4 +1,5 @@
 // The galaxy map: pick a star, fly there.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -137,7 +138,11 @@ void MapState::Draw(const gfx::rect::Rect& view) {
   draw::CoinInfo(*game);
   auto player = game->PlayerItem();
   if (player) {
-    if (auto top = logic::quests::GetTopQuest(*game, *player)) draw::TopQuest(*game, top->N);
+    // The first visible quest, gathered into a kept buffer.
+    logic::quests::GetAllQuests(*game, *player, quests);
+    auto top = std::find_if(quests.begin(), quests.end(), [](const models::ItemP& q) { return !q->QuestHidden; });
+    if (top != quests.end()) draw::TopQuest(*game, (*top)->N);
+    quests.clear();
   }
   if (hover && hover->IsLocation && player && player->HasVisited(hover->N)) {
     draw::StarDrawInfo(*game, hover->N, 64);

@@ -73,6 +73,7 @@ class MapState : public models::State, public std::enable_shared_from_this<MapSt
   models::ItemP hover;
   bool first = true;
   std::vector<int64_t> path;
+  std::vector<models::ItemP> quests;  // kept for the mission line
 };
 
 // The target of "fly to": starts the flight along path.
