@@ -2,7 +2,6 @@
 // game's references and the save after every one.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +9,7 @@
 #include "actions/progress/progress.h"
 #include "flow/flow.h"
 #include "flow/save.h"
+#include "flow/tests/checks.h"
 #include "logic/flight/flight.h"
 #include "main/driver.h"
 #include "platform/random.h"
@@ -38,40 +38,6 @@ bool toStarScreen(korvane::Driver& d, double dt) {
   return false;
 }
 
-// Every number a field holds names an item of the right kind, or is 0.
-void checkReferences(const models::Game& g) {
-  auto is = [&](int64_t n, bool (*kind)(const models::Item&)) {
-    if (n == 0) return true;
-    auto it = g.Get(n);
-    return it && kind(*it);
-  };
-  auto location = [](const models::Item& i) { return i.IsLocation; };
-  // A pod's team is its actor.
-  auto team = [](const models::Item& i) { return i.IsTeam || i.IsActor; };
-  auto actor = [](const models::Item& i) { return i.IsActor; };
-  auto anything = [](const models::Item&) { return true; };
-  ASSERT_TRUE(g.PlayerItem());
-  for (const auto& [n, it] : g.Items) {
-    SCOPED_TRACE("item " + std::to_string(n));
-    ASSERT_TRUE(it);
-    EXPECT_EQ(it->N, n);
-    EXPECT_FALSE(std::isnan(it->X) || std::isnan(it->Y) || std::isnan(it->Radius));
-    EXPECT_TRUE(is(it->TeamN, team));
-    EXPECT_TRUE(is(it->OwnerN, actor));
-    EXPECT_TRUE(is(it->SwarmTo, anything));
-    if (!it->IsLocation && !it->IsConsts) {
-      EXPECT_TRUE(is(it->AtLocation, location));
-    }
-    for (int64_t r : it->Routes) EXPECT_TRUE(r != 0 && is(r, location));
-    for (int64_t r : it->Path) EXPECT_TRUE(r != 0 && is(r, location));
-    for (int64_t r : it->Consts) EXPECT_TRUE(r != 0 && is(r, location));
-    EXPECT_GE(it->Coins, 0);
-  }
-  auto p = g.PlayerItem();
-  EXPECT_TRUE(p->IsActor);
-  EXPECT_TRUE(is(p->AtLocation, location) && p->AtLocation != 0);
-}
-
 TEST(Soak, RandomPlayKeepsTheGameAndTheSaveWhole) {
   korvane::Driver d(2024);
   std::string lastSave;
@@ -90,7 +56,7 @@ TEST(Soak, RandomPlayKeepsTheGameAndTheSaveWhole) {
     SCOPED_TRACE("turn " + std::to_string(turn));
     ASSERT_TRUE(toStarScreen(d, dt));
     models::Game& g = d.game();
-    checkReferences(g);
+    checks::References(g);
     if (saves > 0) {
       ASSERT_EQ(d.SaveBytes(), lastSave);
       EXPECT_EQ(serialize(*deserialize(lastSave)), lastSave);
@@ -148,7 +114,7 @@ TEST(Soak, RandomPlayKeepsTheGameAndTheSaveWhole) {
         4000, dt));
   }
   ASSERT_TRUE(toStarScreen(d, dt));
-  checkReferences(d.game());
+  checks::References(d.game());
   EXPECT_GT(flights, 50);
   EXPECT_GT(begs, 50);
   EXPECT_GT(resets, 5);
