@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace lorrik {
 
@@ -95,75 +96,115 @@ uint32_t mixByte(double f) {
 
 }  // namespace
 
-void drawFancyLineZ(ZGfx& g, const Sprite* lineImg, double x1, double y1, double z1, double x2, double y2,
-                    double z2, uint32_t color, int alpha) {
-  if (lineImg == nullptr) return;
-  double a = std::hypot(x2 - x1, y2 - y1);
-  double ix = 1, iy = 0, iz = 0;
-  if (a != 0) {
-    ix = (x2 - x1) / a;
-    iy = (y2 - y1) / a;
-    iz = (z2 - z1) / a;
-  }
-  x1 -= 6 * ix, y1 -= 6 * iy, z1 -= 6 * iz;
-  x2 += 6 * ix, y2 += 6 * iy, z2 += 6 * iz;
-  double dd = std::hypot(x2 - x1, y2 - y1);
-  auto [c0, c1] = colorSplit(color);
-  if (dd <= 24) {
-    Sprite sub{{0, 0, float(dd / 24), 1}, {0, 0, 1, 1}};
-    uint32_t cm = colorMix(c0, c1, 128);
-    double mx = (x1 + x2) / 2, my = (y1 + y2) / 2, mz = (z1 + z2) / 2;
-    drawLineZ(g, sub, x1, y1, z1, mx, my, mz, 12, c0, cm, alpha);
-    drawLineZ(g, sub, x2, y2, z2, mx, my, mz, 12, c1, cm, alpha);
-    return;
-  }
-  Sprite cap{{0, 0, 0.75f, 1}, {0, 0, 1, 1}};
-  Sprite mid{{0.75f, 0, 0.25f, 1}, {0, 0, 1, 1}};
-  uint32_t ca = colorMix(c0, c1, mixByte(9 / dd));
-  uint32_t cb = colorMix(c0, c1, mixByte((dd - 9) / dd));
-  double sx = 9 * ix, sy = 9 * iy, sz = 9 * iz;
-  drawLineZ(g, cap, x1, y1, z1, x1 + sx, y1 + sy, z1 + sz, 12, c0, ca, alpha);
-  drawLineZ(g, mid, x1 + sx, y1 + sy, z1 + sz, x2 - sx, y2 - sy, z2 - sz, 12, ca, cb, alpha);
-  drawLineZ(g, cap, x2, y2, z2, x2 - sx, y2 - sy, z2 - sz, 12, c1, cb, alpha);
+namespace {
+
+// The four colour floats of one corner: premultiplied by alpha ca.
+struct Rgba {
+  float v[4];
+};
+Rgba rgba(uint32_t c, float ca) {
+  return {{float((c >> 16) & 0xff) * ca / 255, float((c >> 8) & 0xff) * ca / 255, float(c & 0xff) * ca / 255, ca}};
 }
 
-void drawLineZ(ZGfx& g, const Sprite& img, double x1, double y1, double z1, double x2, double y2, double z2,
-               double ww, uint32_t c0, uint32_t c1, int alpha) {
-  double rotate = std::atan2(y2 - y1, x2 - x1);
-  double aa = std::hypot(x2 - x1, y2 - y1);
-  gfxBlitCZ(g, &img, float(z1), float(z2), float((x1 + x2 - aa) / 2), float((y1 + y2 - ww) / 2), float(aa),
-            float(ww), float(rotate), c0, c1, c0, c1, alpha);
-}
-
-void gfxBlitCZ(ZGfx& g, const Sprite* img, float z1, float z2, float x, float y, float w, float h, float rotate,
-               uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, int alpha) {
-  if (img == nullptr) return;
-  float cx = x + w / 2, cy = y + h / 2;
-  const dorvat::Rect& sh = img->Shape;
-  const dorvat::Rect& r = img->Rect;
-  float lx0 = (sh.X - 0.5f) * w, lx1 = (sh.X + sh.W - 0.5f) * w;
-  float ly0 = (0.5f - sh.Y) * h, ly1 = (0.5f - (sh.Y + sh.H)) * h;
-  float cs = std::cos(rotate), sn = std::sin(rotate);
-  float ca = float(alpha) / 255;
-
+// One quad centred on (cx, cy), turned so that its local x axis runs along
+// the unit direction (cs, sn). Both triangles go into the batch at once.
+void blitDir(ZGfx& g, const Sprite& img, float z1, float z2, float cx, float cy, float w, float h, float cs,
+             float sn, const Rgba& c0, const Rgba& c1, const Rgba& c2, const Rgba& c3) {
+  const dorvat::Rect& sh = img.Shape;
+  const dorvat::Rect& r = img.Rect;
+  const float lx0 = (sh.X - 0.5f) * w, lx1 = (sh.X + sh.W - 0.5f) * w;
+  const float ly0 = (0.5f - sh.Y) * h, ly1 = (0.5f - (sh.Y + sh.H)) * h;
   float v[4][kVertexFloats];
-  auto corner = [&](int i, float lx, float ly, float z, float u, float t, uint32_t c) {
-    v[i][0] = cx + cs * lx - sn * ly;
-    v[i][1] = cy + sn * lx + cs * ly;
-    v[i][2] = z;
-    v[i][3] = u;
-    v[i][4] = t;
-    v[i][5] = float((c >> 16) & 0xff) * ca / 255;
-    v[i][6] = float((c >> 8) & 0xff) * ca / 255;
-    v[i][7] = float(c & 0xff) * ca / 255;
-    v[i][8] = ca;
+  auto corner = [&](int i, float lx, float ly, float z, float u, float t, const Rgba& c) {
+    float* o = v[i];
+    o[0] = cx + cs * lx - sn * ly;
+    o[1] = cy + sn * lx + cs * ly;
+    o[2] = z;
+    o[3] = u;
+    o[4] = t;
+    o[5] = c.v[0];
+    o[6] = c.v[1];
+    o[7] = c.v[2];
+    o[8] = c.v[3];
   };
   corner(0, lx0, ly0, z1, r.X, r.Y, c0);
   corner(1, lx1, ly0, z2, r.X + r.W, r.Y, c1);
   corner(2, lx0, ly1, z1, r.X, r.Y + r.H, c2);
   corner(3, lx1, ly1, z2, r.X + r.W, r.Y + r.H, c3);
+  const size_t at = g.data.size();
+  g.data.resize(at + 6 * kVertexFloats);
+  float* out = g.data.data() + at;
   static constexpr int order[6] = {0, 1, 2, 1, 2, 3};
-  for (int i : order) g.Batch(v[i], kVertexFloats);
+  for (int i : order) {
+    std::memcpy(out, v[i], sizeof v[i]);
+    out += kVertexFloats;
+  }
+}
+
+// drawLineZ with the colours already split into floats. The quad's turn is
+// the segment's own unit direction: the cosine and sine of its angle,
+// without taking the angle.
+void lineQuad(ZGfx& g, const Sprite& img, double x1, double y1, double z1, double x2, double y2, double z2,
+              double ww, const Rgba& c0, const Rgba& c1) {
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double aa = std::sqrt(dx * dx + dy * dy);  // float inputs: the squares cannot overflow
+  double cs = 1, sn = 0;
+  if (aa > 0) cs = dx / aa, sn = dy / aa;
+  const float w = float(aa), h = float(ww);
+  const float cx = float((x1 + x2 - aa) / 2) + w / 2, cy = float((y1 + y2 - ww) / 2) + h / 2;
+  blitDir(g, img, float(z1), float(z2), cx, cy, w, h, float(cs), float(sn), c0, c1, c0, c1);
+}
+
+}  // namespace
+
+void drawFancyLineZ(ZGfx& g, const Sprite* lineImg, double x1, double y1, double z1, double x2, double y2,
+                    double z2, uint32_t color, int alpha) {
+  if (lineImg == nullptr) return;
+  const double ex = x2 - x1, ey = y2 - y1;
+  double a = std::sqrt(ex * ex + ey * ey);
+  double ix = 1, iy = 0, iz = 0;
+  if (a != 0) {
+    ix = ex / a;
+    iy = ey / a;
+    iz = (z2 - z1) / a;
+  }
+  x1 -= 6 * ix, y1 -= 6 * iy, z1 -= 6 * iz;
+  x2 += 6 * ix, y2 += 6 * iy, z2 += 6 * iz;
+  const double fx = x2 - x1, fy = y2 - y1;
+  double dd = std::sqrt(fx * fx + fy * fy);
+  auto [c0, c1] = colorSplit(color);
+  const float ca = float(alpha) / 255;
+  const Rgba r0 = rgba(c0, ca), r1 = rgba(c1, ca);
+  if (dd <= 24) {
+    Sprite sub{{0, 0, float(dd / 24), 1}, {0, 0, 1, 1}};
+    const Rgba rm = rgba(colorMix(c0, c1, 128), ca);
+    double mx = (x1 + x2) / 2, my = (y1 + y2) / 2, mz = (z1 + z2) / 2;
+    lineQuad(g, sub, x1, y1, z1, mx, my, mz, 12, r0, rm);
+    lineQuad(g, sub, x2, y2, z2, mx, my, mz, 12, r1, rm);
+    return;
+  }
+  static constexpr Sprite cap{{0, 0, 0.75f, 1}, {0, 0, 1, 1}};
+  static constexpr Sprite mid{{0.75f, 0, 0.25f, 1}, {0, 0, 1, 1}};
+  const Rgba ra = rgba(colorMix(c0, c1, mixByte(9 / dd)), ca);
+  const Rgba rb = rgba(colorMix(c0, c1, mixByte((dd - 9) / dd)), ca);
+  double sx = 9 * ix, sy = 9 * iy, sz = 9 * iz;
+  lineQuad(g, cap, x1, y1, z1, x1 + sx, y1 + sy, z1 + sz, 12, r0, ra);
+  lineQuad(g, mid, x1 + sx, y1 + sy, z1 + sz, x2 - sx, y2 - sy, z2 - sz, 12, ra, rb);
+  lineQuad(g, cap, x2, y2, z2, x2 - sx, y2 - sy, z2 - sz, 12, r1, rb);
+}
+
+void drawLineZ(ZGfx& g, const Sprite& img, double x1, double y1, double z1, double x2, double y2, double z2,
+               double ww, uint32_t c0, uint32_t c1, int alpha) {
+  const float ca = float(alpha) / 255;
+  lineQuad(g, img, x1, y1, z1, x2, y2, z2, ww, rgba(c0, ca), rgba(c1, ca));
+}
+
+void gfxBlitCZ(ZGfx& g, const Sprite* img, float z1, float z2, float x, float y, float w, float h, float rotate,
+               uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, int alpha) {
+  if (img == nullptr) return;
+  const float ca = float(alpha) / 255;
+  blitDir(g, *img, z1, z2, x + w / 2, y + h / 2, w, h, std::cos(rotate), std::sin(rotate), rgba(c0, ca), rgba(c1, ca),
+          rgba(c2, ca), rgba(c3, ca));
 }
 
 }  // namespace lorrik
