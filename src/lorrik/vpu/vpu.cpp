@@ -170,6 +170,7 @@ void quadStore::build(int32_t node, size_t from, size_t to) {
   if (!(kept > kMaxLeafTris && r.W > kMinSplitSize && r.H > kMinSplitSize)) {
     Quads[node].ItemsBegin = static_cast<uint32_t>(itemsLen_);  // in blocks
     Quads[node].ItemsCount = static_cast<uint32_t>(kept);
+    Quads[node].OneFace = false;
     const size_t at = itemsLen_, blocks = (kept + 3) / 4;
     itemsLen_ += blocks;
     if (Items.size() < itemsLen_) Items.resize(std::max(itemsLen_, Items.size() * 2));
@@ -194,6 +195,13 @@ void quadStore::build(int32_t node, size_t from, size_t to) {
           out->Face[j] = out->Tri[j] = 0;
         }
       }
+    }
+    if (kept > 0) {
+      const uint32_t face = Keys[Scratch[from]].FaceN;
+      bool one = true;
+      for (size_t k = from + 1; k < to && one; k++) one = Keys[Scratch[k]].FaceN == face;
+      Quads[node].OneFace = one;
+      Quads[node].Face = face;
     }
     return;
   }
@@ -264,6 +272,7 @@ bool isPointVisible(const quadStore& s, int32_t q, const Point& p, uint32_t face
     s.LastRoot = q;
     s.LastLeaf = at;
   }
+  if (n->OneFace && n->Face == faceN) return true;
   // A triangle can hide p only when it is nearer than p at its nearest
   // corner, of another face, and p lies in its bounding rectangle. The
   // triangles are nearest first, so the scan ends at the first one not nearer

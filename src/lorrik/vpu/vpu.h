@@ -36,6 +36,10 @@ struct quad {
   // The bounds that the walk from the root compares a point against on its
   // way here: exactly the points within them reach this node.
   float WX0 = 0, WX1 = 0, WY0 = 0, WY1 = 0;
+  // A leaf whose triangles all share one face group: it hides nothing of
+  // that group, so a point of it needs no scan.
+  bool OneFace = false;
+  uint32_t Face = 0;
 };
 
 // What the tree and the point test read of a triangle: its bounding rectangle

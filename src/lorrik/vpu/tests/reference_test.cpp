@@ -239,7 +239,9 @@ std::vector<Instruction> randomScene(Rng& r, const Rect& v, int tris, int lines)
 
 // A bumpy grid of quads, two triangles each, with lines along its edges that
 // carry the face of their quad: mesh edges lie exactly on triangle edges.
-std::vector<Instruction> meshScene(Rng& r, const Rect& v) {
+// With `oneGroup` every quad carries the same face group, as a planet's
+// faces do, so that many leaves hold triangles of one group only.
+std::vector<Instruction> meshScene(Rng& r, const Rect& v, bool oneGroup = false) {
   const int n = 24;
   auto at = [&](int i, int j) {
     const float x = v.X - 10 + (v.W + 20) * static_cast<float>(i) / n;
@@ -249,12 +251,16 @@ std::vector<Instruction> meshScene(Rng& r, const Rect& v) {
   std::vector<Instruction> out;
   for (int i = 0; i < n; i++) {
     for (int j = 0; j < n; j++) {
-      const uint32_t face = static_cast<uint32_t>(i * n + j + 1);
+      const uint32_t face = oneGroup ? 7 : static_cast<uint32_t>(i * n + j + 1);
       const Point a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
       out.push_back({kTriangle, 0, a, b, c, face});
       out.push_back({kTriangle, 0, a, c, d, face});
       out.push_back({kZLine, 0xaa8844, a, b, {}, face});
       out.push_back({kZLine, 0xaa8844, a, d, {}, r.chance(20) ? face + 1 : face});
+      if (oneGroup) {  // another group's diagonal, behind the mesh or in front of it
+        const float dz = r.chance(50) ? -20.0f : 20.0f;
+        out.push_back({kZLine, 0x55aaff, {a.X, a.Y, a.Z + dz}, {c.X, c.Y, c.Z + dz}, {}, face + 1});
+      }
     }
   }
   return out;
@@ -268,13 +274,13 @@ TEST(VpuReference, RandomScenesMatchAPlainVersionBitForBit) {
       {-37.3f, 11.1f, 100.7f, 60.3f, 0},
   };
   // Triangle counts change sharply from frame to frame on the same VPU.
-  const int triCounts[] = {0, 40, 3000, 5, 600, 0, 1500, 1};  // 1: a mesh
+  const int triCounts[] = {0, 40, 3000, 5, 600, 0, 1500, 1, 2};  // 1: a mesh, 2: one group
   Rng r{0x2545f4914f6cdd1dull};
   VPU vpu;
   int pieces = 0, frames = 0;
   for (const Rect& v : views) {
     for (int tris : triCounts) {
-      const auto todos = tris == 1 ? meshScene(r, v) : randomScene(r, v, tris, 300);
+      const auto todos = tris == 1 || tris == 2 ? meshScene(r, v, tris == 2) : randomScene(r, v, tris, 300);
       const auto want = ref::process(v, todos);
       const auto& got = vpu.Process(v, todos);
       ASSERT_EQ(got.size(), want.size()) << "frame " << frames;
