@@ -283,23 +283,20 @@ void Shape::calcPoints() {
   flat_ = complete;
 }
 
-bool Shape::flatCurrent() const {
+bool Shape::drawFlat() {
   if (!flat_ || flatFaces_.size() != Faces.size()) return false;
-  for (size_t i = 0; i < Faces.size(); i++) {
-    const FlatFace& ff = flatFaces_[i];
-    const Face* f = Faces[i].get();
-    if (ff.face != f || static_cast<size_t>(ff.edges) != f->Edges.size() || static_cast<size_t>(ff.tris) != f->tris.size())
-      return false;
-  }
-  return true;
-}
-
-void Shape::drawFlat() {
   const matrix::Matrix& m = Top();
   for (size_t i = 0; i < points_.size(); i++) projected_[i] = matrix::PerspectiveCoords(m, points_[i]);
   auto P = [&](int32_t n) -> const Point& { return projected_[static_cast<size_t>(n)]; };
+  // Culling comes first and queues nothing, so a table found stale on the
+  // way (a face added or changed in size since Calc) can still give way to
+  // the plain walk.
   for (size_t i = 0; i < flatFaces_.size(); i++) {
     const FlatFace& ff = flatFaces_[i];
+    const Face* f = Faces[i].get();
+    if (ff.face != f || static_cast<size_t>(ff.edges) != f->Edges.size() ||
+        static_cast<size_t>(ff.tris) != f->tris.size())
+      return false;
     bool v = Transparent;
     if (!v && ff.tris > 0) {
       const int32_t* t = &flatTris_[3 * static_cast<size_t>(ff.firstTri)];
@@ -326,6 +323,7 @@ void Shape::drawFlat() {
         ZTriProjected(P(t[0]), P(t[1]), P(t[2]), faceN);
       }
   }
+  return true;
 }
 
 void Shape::drawEachUse() {
@@ -347,10 +345,7 @@ void Shape::drawEachUse() {
 }
 
 void Shape::Draw() {
-  if (flatCurrent())
-    drawFlat();
-  else
-    drawEachUse();
+  if (!drawFlat()) drawEachUse();
   if (Deco) Deco->Draw(Palette);
 }
 

@@ -108,9 +108,9 @@ struct Shape {
   // triangles, and lays the faces, edges and triangles out flat by number, so
   // that Draw projects a point shared by faces once and walks no pointers.
   void calcPoints();
-  // The flat tables still describe Faces (none added or changed in size).
-  bool flatCurrent() const;
-  void drawFlat();
+  // Draws from the flat tables; false, having queued nothing, when they no
+  // longer describe Faces (a face added or changed in size since Calc).
+  bool drawFlat();
   // The plain walk: every edge end and corner projected where it is used.
   void drawEachUse();
 

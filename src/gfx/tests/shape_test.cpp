@@ -332,16 +332,23 @@ TEST_F(ShapeTest, DrawQueuesTheSameBitsAsProjectingEachUse) {
         ASSERT_EQ(lorrik::Instructions(), want) << c.name << " z " << z << " a " << a;
       }
     }
-    // Faces changed after Calc (no point numbers for the new one) still draw right.
-    s->Faces.push_back(FaceFromPoints({{0, 0, 2}, {1, 0, 2}, {0, 1, 2}}));
-    Reset();
-    Scale(50);
-    lorrik::ClearInstructions();
-    drawEachUse(*s);
-    const std::vector<lorrik::vpu::Instruction> want = lorrik::Instructions();
-    lorrik::ClearInstructions();
-    s->Draw();
-    EXPECT_EQ(lorrik::Instructions(), want) << c.name;
+    // Faces changed after Calc (no point numbers for the new one) still draw
+    // right: one swapped in the middle of the list, then one more added.
+    for (int change = 0; change < 2; change++) {
+      auto face = FaceFromPoints({{0, 0, 2}, {1, 0, 2}, {0, 1, 2}});
+      if (change == 0)
+        s->Faces[s->Faces.size() / 2] = std::move(face);
+      else
+        s->Faces.push_back(std::move(face));
+      Reset();
+      Scale(50);
+      lorrik::ClearInstructions();
+      drawEachUse(*s);
+      const std::vector<lorrik::vpu::Instruction> want = lorrik::Instructions();
+      lorrik::ClearInstructions();
+      s->Draw();
+      EXPECT_EQ(lorrik::Instructions(), want) << c.name << " change " << change;
+    }
   }
 }
 
