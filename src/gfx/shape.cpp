@@ -280,6 +280,7 @@ void Shape::calcPoints() {
   for (const Point* p : table.firsts) points_.push_back(*p);
   projected_.resize(points_.size());
   visible_.resize(Faces.size());
+  faceN_.resize(Faces.size());
   flat_ = complete;
 }
 
@@ -290,8 +291,12 @@ bool Shape::drawFlat() {
   auto P = [&](int32_t n) -> const Point& { return projected_[static_cast<size_t>(n)]; };
   // Culling comes first and queues nothing, so a table found stale on the
   // way (a face added or changed in size since Calc) can still give way to
-  // the plain walk.
-  for (size_t i = 0; i < flatFaces_.size(); i++) {
+  // the plain walk. Faces and edges are separate heap blocks: each is fetched
+  // a few steps ahead, and a face's group is read while it is at hand.
+  constexpr size_t kAhead = 8;
+  const size_t nf = flatFaces_.size();
+  for (size_t i = 0; i < nf; i++) {
+    if (i + kAhead < nf) __builtin_prefetch(Faces[i + kAhead].get());
     const FlatFace& ff = flatFaces_[i];
     const Face* f = Faces[i].get();
     if (ff.face != f || static_cast<size_t>(ff.edges) != f->Edges.size() ||
@@ -303,14 +308,18 @@ bool Shape::drawFlat() {
       v = matrix::ProjectedTriVisible(P(t[0]), P(t[1]), P(t[2]));
     }
     visible_[i] = v;
+    faceN_[i] = f->N;
     ff.face->Visible = v;
   }
-  for (size_t i = 0; i < flatFaces_.size(); i++) {
+  const size_t ne = flatEdges_.size();
+  for (size_t i = 0; i < nf; i++) {
     if (!visible_[i]) continue;
     const FlatFace& ff = flatFaces_[i];
-    const int64_t faceN = ff.face->N;
+    const int64_t faceN = faceN_[i];
     for (int32_t k = ff.firstEdge; k < ff.firstEdge + ff.edges; k++) {
-      const FlatEdge& e = flatEdges_[static_cast<size_t>(k)];
+      const auto ku = static_cast<size_t>(k);
+      if (ku + kAhead < ne) __builtin_prefetch(&flatEdges_[ku + kAhead].edge->color);
+      const FlatEdge& e = flatEdges_[ku];
       bool nVisible = e.neighbor >= 0 && visible_[static_cast<size_t>(e.neighbor)];
       if (nVisible && e.neighborDraws) continue;
       // Colours are read from the edge: callers may set them after Calc.

@@ -52,18 +52,19 @@ struct Edge {
 uint32_t EdgeKey(uint32_t ka, uint32_t kb);
 
 struct Face {
-  // Palette indices; -1 stands for the face's own Value.
-  int CellColor = 0, RegionColor = 0, HorizonColor = 0;
+  // What every Draw reads of a face comes first, to share its cache lines.
   // A closed loop: each edge ends where the next one starts.
   std::vector<std::unique_ptr<Edge>> Edges;
-  int Value = 0;
-  int Tmp = 0;
-  int64_t N = 0;  // face group handed to the engine
-  Point Center;
-  uint32_t centerKey = 0;
   // Fan triangles pointing at the edges' points; rebuilt by Calc.
   std::vector<Tri> tris;
+  int64_t N = 0;  // face group handed to the engine
   bool Visible = false;
+  // Palette indices; -1 stands for the face's own Value.
+  int CellColor = 0, RegionColor = 0, HorizonColor = 0;
+  int Value = 0;
+  int Tmp = 0;
+  Point Center;
+  uint32_t centerKey = 0;
   std::shared_ptr<Drawable> Deco;  // never drawn by the mesh itself
 
   Edge& AddEdge(const Point& a, const Point& b);
@@ -131,6 +132,7 @@ struct Shape {
   std::vector<Point> points_;      // by number
   std::vector<Point> projected_;
   std::vector<uint8_t> visible_;
+  std::vector<int64_t> faceN_;  // the faces' groups, read while culling
   // Links the edges through the keys that Calc has just stored in them.
   void calcNeighbors();
   void calcColors();
