@@ -58,7 +58,7 @@ models::ItemP newItem() {
 
 }  // namespace
 
-models::GameP NewGame() {
+models::GameP NewGalaxyGame() {
   models::GameP gp = logic::generate::BuildGalaxy();
   models::Game& g = *gp;
   auto port = g.Get(1);
@@ -155,9 +155,13 @@ models::GameP NewGame() {
     s->IsWarship = beast.IsWarship;
     s->OwnerN = g.Add(s);
   }
+  return gp;
+}
 
-  logic::visit::Visit(g, g.Player);
-  flow::Resume(g);
+models::GameP NewGame() {
+  models::GameP gp = NewGalaxyGame();
+  logic::visit::Visit(*gp, gp->Player);
+  flow::Resume(*gp);
   return gp;
 }
 

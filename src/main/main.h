@@ -34,6 +34,9 @@ class Main {
   uint32_t ts = 0;
 };
 
+// A new game before the first visit: the galaxy, the player, quests and rivals.
+models::GameP NewGalaxyGame();
+
 // A new game: the galaxy, the player at the star port with an escape pod,
 // the quests, the rival fleet and the welcome card as the current screen.
 models::GameP NewGame();
