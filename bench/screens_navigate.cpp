@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "gfx/gfx.h"
+#include "logic/stars/stars.h"
 #include "lorrik/lorrik.h"
 #include "lorrik/vpu/vpu.h"
 #include "states/helpers/tests/screen.h"
