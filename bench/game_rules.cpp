@@ -1,8 +1,6 @@
 // The rules that run every tick or at every turn step: galaxy generation,
 // item movement, circle separation and hints.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,31 +13,15 @@
 #include "logic/misc/misc.h"
 #include "logic/swarm/swarm.h"
 #include "platform/random.h"
+#include "quiet.h"
 
 namespace {
 
 using models::Item;
 using models::ItemP;
 
-// Generation prints its progress; keep it off the report.
-struct Quiet {
-  int saved;
-  Quiet() {
-    std::fflush(stdout);
-    saved = dup(1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~Quiet() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-};
-
 models::GameP galaxy() {
-  Quiet q;
+  bench::Quiet q;
   return logic::generate::BuildGalaxy();
 }
 
@@ -122,7 +104,7 @@ models::GameP newGame() {
 void BM_BuildGalaxy(benchmark::State& state) {
   platform::random::Seed(1);
   int64_t attempts = 0, builds = 0;
-  Quiet q;
+  bench::Quiet q;
   for (auto _ : state) {
     auto g = logic::generate::BuildGalaxy();
     benchmark::DoNotOptimize(g.get());

@@ -1,6 +1,5 @@
 // The turn outside its animation and the save file, on a late-game galaxy.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,30 +14,14 @@
 #include "logic/hints/hints.h"
 #include "logic/misc/misc.h"
 #include "lorrik/lorrik.h"
+#include "quiet.h"
 
 namespace {
-
-// Generation prints its progress; keep it off the report.
-struct Quiet {
-  int saved;
-  Quiet() {
-    std::fflush(stdout);
-    saved = dup(1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~Quiet() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-};
 
 // The late galaxy with the rival fleet, the postcard quests and more
 // satellites: some 130 items.
 models::GameP lateGame() {
-  Quiet q;
+  bench::Quiet q;
   models::GameP g = draw::testing::LateGalaxy(11);
   std::vector<models::ItemP> stars;
   for (const auto& [n, it] : g->Items)
