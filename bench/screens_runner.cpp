@@ -2,11 +2,8 @@
 // galaxy, and a whole frame of the player's fleet on a hop (tick, drawing,
 // hidden-line pass). Goals: the route under 0.05 ms, the frame under 4 ms.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "actions/fly/fly.h"
 #include "gfx/gfx.h"
@@ -15,23 +12,16 @@
 #include "lorrik/lorrik.h"
 #include "lorrik/vpu/vpu.h"
 #include "platform/random.h"
+#include "quiet.h"
 #include "states/action/action.h"
 
 namespace {
 
 // Generation prints its progress; keep it off the report.
 models::GameP galaxy() {
-  std::fflush(stdout);
-  int saved = dup(1);
-  int null = open("/dev/null", O_WRONLY);
-  dup2(null, 1);
-  close(null);
+  bench::Quiet q;
   platform::random::Seed(1);
-  auto g = logic::generate::BuildGalaxy();
-  std::fflush(stdout);
-  dup2(saved, 1);
-  close(saved);
-  return g;
+  return logic::generate::BuildGalaxy();
 }
 
 std::pair<int64_t, int64_t> farthest(const models::Game& g) {
