@@ -277,6 +277,28 @@ void TopQuest(models::Game& g, int64_t questN) {
   text(top.line, 0, 100, 0, 0, kRow, 8, g.T);
 }
 
+namespace {
+
+// The categories of a satellite kit's upgrades, in the order they first occur.
+void upgradeCategories(const models::Item& dock, std::vector<const std::string*>& cats) {
+  cats.clear();
+  for (const auto& u : data::GetSatellite(dock.Klass).Upgrades)
+    if (std::none_of(cats.begin(), cats.end(), [&](const std::string* c) { return *c == u.Category; }))
+      cats.push_back(&u.Category);
+}
+
+// Where the to-do list ends: at the foot of the panel, or, at a star whose
+// satellite lists its upgrades there, one blank row above that list.
+double todoBottom(models::Game& g, int64_t starN) {
+  auto dock = g.Get(logic::calc::SatelliteAt(g, starN));
+  if (!dock) return -96;
+  auto& cats = scratch().categories;
+  upgradeCategories(*dock, cats);
+  return 8 * static_cast<double>(cats.size()) - 96 + 16;
+}
+
+}  // namespace
+
 void StarDrawInfo(models::Game& g, int64_t starN, double dx) {
   auto star = g.Get(starN);
   if (!star) return;
@@ -327,7 +349,7 @@ void StarDrawInfo(models::Game& g, int64_t starN, double dx) {
     }
     sc.quests.clear();
   }
-  text(t, -120 - dx, -96, 1, 1, kRow, 8, g.T);
+  text(t, -120 - dx, todoBottom(g, starN), 1, 1, kRow, 8, g.T);
 }
 
 void StarDrawInventory(models::Game& g, int64_t actorN, int64_t starN, double dx) {
@@ -401,10 +423,7 @@ void StarDrawSatelliteInfo(models::Game& g, int64_t dockN, double dx, double dy)
 
   const auto& upgrades = data::GetSatellite(dock->Klass).Upgrades;
   auto& cats = sc.categories;
-  cats.clear();
-  for (const auto& u : upgrades)
-    if (std::none_of(cats.begin(), cats.end(), [&](const std::string* c) { return *c == u.Category; }))
-      cats.push_back(&u.Category);
+  upgradeCategories(*dock, cats);
   const double m = static_cast<double>(cats.size());
   text("upgrades", -120 - dx, 8 * m - 96 - dy, 1, 1, kHeader);
   for (size_t j = 0; j < cats.size(); j++) {

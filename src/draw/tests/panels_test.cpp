@@ -391,8 +391,8 @@ TEST_F(Panels, SatelliteOwnAndForeign) {
 }
 
 // The corners of every panel of a star with a satellite, as the star screen
-// (dx 0) and the map (dx 64) draw them. The to-do list and the upgrades both
-// sit at the lower left, bottom -96; this pins that layout as it is.
+// (dx 0) and the map (dx 64) draw them. The upgrades take the lower left
+// corner, and the to-do list stands one blank row above them.
 TEST_F(Panels, StarScreenAndMapPanelCorners) {
   auto sat = std::make_shared<models::Item>();
   sat->IsSatellite = true;
@@ -417,7 +417,7 @@ TEST_F(Panels, StarScreenAndMapPanelCorners) {
     const std::vector<std::pair<std::string, Corner>> want = {
         {"imports", {left, 96, 1, -1}},
         {"exports", {right, -88, -1, 1}},
-        {"{#aaaaaa}todos{/}", {left, -96, 1, 1}},
+        {"{#aaaaaa}todos{/}", {left, -48, 1, 1}},
         {"cargo", {right, 96, -1, -1}},
         {"materials", {left, 96, 1, -1}},
         {"product", {right, -88, -1, 1}},
