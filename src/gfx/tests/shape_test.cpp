@@ -332,14 +332,17 @@ TEST_F(ShapeTest, DrawQueuesTheSameBitsAsProjectingEachUse) {
         ASSERT_EQ(lorrik::Instructions(), want) << c.name << " z " << z << " a " << a;
       }
     }
-    // Faces changed after Calc (no point numbers for the new one) still draw
-    // right: one swapped in the middle of the list, then one more added.
+    // Faces changed after Calc (no point numbers for the new parts) still
+    // draw right: an edge added to every face from the middle of the list
+    // on, then one more face.
     for (int change = 0; change < 2; change++) {
-      auto face = FaceFromPoints({{0, 0, 2}, {1, 0, 2}, {0, 1, 2}});
       if (change == 0)
-        s->Faces[s->Faces.size() / 2] = std::move(face);
+        for (size_t i = s->Faces.size() / 2; i < s->Faces.size(); i++) {
+          Edge& e = s->Faces[i]->AddEdge({0, 0, 2}, {1, 0, 2});
+          e.color = e.horizonColor = 1;
+        }
       else
-        s->Faces.push_back(std::move(face));
+        s->Faces.push_back(FaceFromPoints({{0, 0, 2}, {1, 0, 2}, {0, 1, 2}}));
       Reset();
       Scale(50);
       lorrik::ClearInstructions();
