@@ -237,6 +237,28 @@ std::vector<Instruction> randomScene(Rng& r, const Rect& v, int tris, int lines)
   return out;
 }
 
+// Small triangles of a few face groups packed into a corner of the view,
+// as distant planets and ships are: the smallest leaves there stay crowded.
+// Lines of the same groups cross the crowd.
+std::vector<Instruction> denseScene(Rng& r, const Rect& v) {
+  const uint32_t faces[] = {1, 2, 3};
+  const float x0 = v.X + 1, y0 = v.Y + 1, side = std::min({v.W, v.H, 30.0f});
+  std::vector<Instruction> out;
+  for (int i = 0; i < 2500; i++) {
+    Point a{r.in(x0, x0 + side), r.in(y0, y0 + side), r.coord(-50, 50)};
+    const float size = r.chance(10) ? 6 : 1.5f;
+    Point b{a.X + r.coord(-size, size), a.Y + r.coord(-size, size), a.Z + r.coord(-5, 5)};
+    Point c{a.X + r.coord(-size, size), a.Y + r.coord(-size, size), a.Z + r.coord(-5, 5)};
+    out.push_back({kTriangle, 0, a, b, c, faces[r.next() % 3]});
+  }
+  for (int i = 0; i < 400; i++) {
+    Point a{r.coord(x0 - 4, x0 + side + 4), r.coord(y0 - 4, y0 + side + 4), r.coord(-50, 50)};
+    Point b{r.coord(x0 - 4, x0 + side + 4), r.coord(y0 - 4, y0 + side + 4), r.coord(-50, 50)};
+    out.push_back({kZLine, 0x55aaff, a, b, {}, faces[r.next() % 3]});
+  }
+  return out;
+}
+
 // A bumpy grid of quads, two triangles each, with lines along its edges that
 // carry the face of their quad: mesh edges lie exactly on triangle edges.
 // With `oneGroup` every quad carries the same face group, as a planet's
@@ -274,13 +296,16 @@ TEST(VpuReference, RandomScenesMatchAPlainVersionBitForBit) {
       {-37.3f, 11.1f, 100.7f, 60.3f, 0},
   };
   // Triangle counts change sharply from frame to frame on the same VPU.
-  const int triCounts[] = {0, 40, 3000, 5, 600, 0, 1500, 1, 2};  // 1: a mesh, 2: one group
+  // 1: a mesh, 2: one group, 3: a crowd of small triangles
+  const int triCounts[] = {0, 40, 3000, 5, 600, 0, 1500, 1, 2, 3};
   Rng r{0x2545f4914f6cdd1dull};
   VPU vpu;
   int pieces = 0, frames = 0;
   for (const Rect& v : views) {
     for (int tris : triCounts) {
-      const auto todos = tris == 1 || tris == 2 ? meshScene(r, v, tris == 2) : randomScene(r, v, tris, 300);
+      const auto todos = tris == 3                ? denseScene(r, v)
+                         : tris == 1 || tris == 2 ? meshScene(r, v, tris == 2)
+                                                  : randomScene(r, v, tris, 300);
       const auto want = ref::process(v, todos);
       const auto& got = vpu.Process(v, todos);
       ASSERT_EQ(got.size(), want.size()) << "frame " << frames;
