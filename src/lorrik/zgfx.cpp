@@ -131,14 +131,14 @@ void blitDir(ZGfx& g, const Sprite& img, float z1, float z2, float cx, float cy,
   corner(1, lx1, ly0, z2, r.X + r.W, r.Y, c1);
   corner(2, lx0, ly1, z1, r.X, r.Y + r.H, c2);
   corner(3, lx1, ly1, z2, r.X + r.W, r.Y + r.H, c3);
-  const size_t at = g.data.size();
-  g.data.resize(at + 6 * kVertexFloats);
-  float* out = g.data.data() + at;
+  float quad[6 * kVertexFloats];
+  float* out = quad;
   static constexpr int order[6] = {0, 1, 2, 1, 2, 3};
   for (int i : order) {
     std::memcpy(out, v[i], sizeof v[i]);
     out += kVertexFloats;
   }
+  g.Batch(quad, 6 * kVertexFloats);
 }
 
 // drawLineZ with the colours already split into floats. The quad's turn is
