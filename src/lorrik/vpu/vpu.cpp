@@ -14,8 +14,6 @@ namespace {
 constexpr float kLift = 0.0625f;
 constexpr uint32_t kMaxLeafTris = 16;
 constexpr float kMinSplitSize = 8;
-// A leaf that cannot split and holds more triangles than this gets a grid.
-constexpr size_t kGridMinTris = 32;
 // Far more halvings than any step inside a view needs; stops a search whose
 // distance can no longer shrink below half a unit.
 constexpr int kMaxSearchSteps = 64;
@@ -143,7 +141,6 @@ void quadStore::sortKeys(const std::vector<quadTri>& tris) {
 
 int32_t quadStore::init(const Rect& view, const std::vector<quadTri>& tris) {
   Quads.clear();
-  Cells.clear();
   itemsLen_ = 0;
   Scratch.clear();
   Tris = &tris;
@@ -163,100 +160,6 @@ int32_t quadStore::init(const Rect& view, const std::vector<quadTri>& tris) {
   return 0;
 }
 
-size_t quadStore::blocks(size_t n) {
-  const size_t at = itemsLen_;
-  itemsLen_ += n;
-  if (Items.size() < itemsLen_) Items.resize(std::max(itemsLen_, Items.size() * 2));
-  return at;
-}
-
-namespace {
-
-void put(leafBlock& o, size_t j, const quadKey& k) {
-  o.Z[j] = k.zMax, o.X0[j] = k.X0, o.X1[j] = k.X1, o.Y0[j] = k.Y0, o.Y1[j] = k.Y1;
-  o.Face[j] = k.FaceN, o.Tri[j] = k.Tri;
-}
-
-// An entry never nearer than anything, filling up a run's last block.
-void pad(leafBlock& o, size_t j) {
-  o.Z[j] = -std::numeric_limits<float>::infinity();
-  o.X0[j] = o.X1[j] = o.Y0[j] = o.Y1[j] = 0;
-  o.Face[j] = o.Tri[j] = 0;
-}
-
-// The column (or row) of a leaf's cell grid that coordinate v falls in. It
-// never decreases as v grows, so a rectangle from v0 to v1 covers the cells
-// from cell(v0) to cell(v1), and every point inside it lies in one of them.
-int cell(float v, float origin, float size) {
-  const float f = (v - origin) / size;
-  return f < 1 ? 0 : f < 2 ? 1 : f < 3 ? 2 : 3;
-}
-
-}  // namespace
-
-// Scratch[from, to) holds the leaf's triangles, nearest first: one run of
-// blocks. A crowded leaf (only ever one at the smallest size) also gets a
-// grid of 4 by 4 cells, each with its own run of the triangles whose
-// rectangles reach into it, so that a point scans only its cell's run.
-void quadStore::leaf(int32_t node, size_t from, size_t to) {
-  const size_t kept = to - from;
-  const uint32_t* in = Scratch.data() + from;
-  const quadKey* keys = Keys.data();
-  const size_t at = blocks((kept + 3) / 4);
-  for (size_t i = 0; i < kept; i++) put(Items[at + i / 4], i % 4, keys[in[i]]);
-  for (size_t i = kept; i % 4 != 0; i++) pad(Items[at + i / 4], i % 4);
-  quad& q = Quads[node];
-  q.ItemsBegin = static_cast<uint32_t>(at);
-  q.ItemsCount = static_cast<uint32_t>(kept);
-  q.OneFace = false;
-  q.Grid = -1;
-  if (kept == 0) return;
-  const uint32_t face = keys[in[0]].FaceN;
-  bool one = true;
-  for (size_t k = 1; k < kept && one; k++) one = keys[in[k]].FaceN == face;
-  q.OneFace = one;
-  q.Face = face;
-  if (one || kept <= kGridMinTris) return;
-
-  const Rect r = q.Rect;
-  const float cw = r.W / 4, ch = r.H / 4;
-  uint32_t counts[16] = {};
-  for (size_t i = 0; i < kept; i++) {
-    const quadKey& k = keys[in[i]];
-    const int x0 = cell(k.X0, r.X, cw), x1 = cell(k.X1, r.X, cw);
-    const int y0 = cell(k.Y0, r.Y, ch), y1 = cell(k.Y1, r.Y, ch);
-    for (int y = y0; y <= y1; y++)
-      for (int x = x0; x <= x1; x++) counts[4 * y + x]++;
-  }
-  // Large triangles would sit in most cells: then the grid costs more to
-  // build than it saves.
-  size_t placed = 0, total = 0;
-  for (uint32_t c : counts) placed += c, total += (c + 3) / 4;
-  if (placed > 4 * kept) return;
-  const size_t first = blocks(total);
-  const auto grid = static_cast<int32_t>(Cells.size());
-  Quads[node].Grid = grid;
-  size_t next = first;
-  for (uint32_t c : counts) {
-    Cells.push_back({static_cast<uint32_t>(next), 0});
-    next += (c + 3) / 4;
-  }
-  cellRun* cells = Cells.data() + grid;
-  for (size_t i = 0; i < kept; i++) {
-    const quadKey& k = keys[in[i]];
-    const int x0 = cell(k.X0, r.X, cw), x1 = cell(k.X1, r.X, cw);
-    const int y0 = cell(k.Y0, r.Y, ch), y1 = cell(k.Y1, r.Y, ch);
-    for (int y = y0; y <= y1; y++)
-      for (int x = x0; x <= x1; x++) {
-        cellRun& c = cells[4 * y + x];
-        put(Items[c.Begin + c.Count / 4], c.Count % 4, k);
-        c.Count++;
-      }
-  }
-  for (int c = 0; c < 16; c++)
-    for (uint32_t i = cells[c].Count; i % 4 != 0; i++) pad(Items[cells[c].Begin + i / 4], i % 4);
-}
-
 // Scratch[from, to) holds the node's own triangles, nearest first. A node
 // that splits hands each child the ones overlapping it, in one pass, as four
 // runs on top of Scratch. Quads and Scratch may grow meanwhile, so only
@@ -265,7 +168,41 @@ void quadStore::build(int32_t node, size_t from, size_t to) {
   const Rect r = Quads[node].Rect;
   const size_t kept = to - from;
   if (!(kept > kMaxLeafTris && r.W > kMinSplitSize && r.H > kMinSplitSize)) {
-    leaf(node, from, to);
+    Quads[node].ItemsBegin = static_cast<uint32_t>(itemsLen_);  // in blocks
+    Quads[node].ItemsCount = static_cast<uint32_t>(kept);
+    Quads[node].OneFace = false;
+    const size_t at = itemsLen_, blocks = (kept + 3) / 4;
+    itemsLen_ += blocks;
+    if (Items.size() < itemsLen_) Items.resize(std::max(itemsLen_, Items.size() * 2));
+    leafBlock* out = Items.data() + at;
+    const uint32_t* in = Scratch.data() + from;
+    const quadKey* keys = Keys.data();
+    auto put = [](leafBlock* o, size_t j, const quadKey& k) {
+      o->Z[j] = k.zMax, o->X0[j] = k.X0, o->X1[j] = k.X1, o->Y0[j] = k.Y0, o->Y1[j] = k.Y1;
+      o->Face[j] = k.FaceN, o->Tri[j] = k.Tri;
+    };
+    size_t i = 0;
+    for (; i + 4 <= kept; i += 4, out++) {
+      for (size_t j = 0; j < 4; j++) put(out, j, keys[in[i + j]]);
+    }
+    if (i < kept) {
+      for (size_t j = 0; j < 4; j++, i++) {
+        if (i < kept) {
+          put(out, j, keys[in[i]]);
+        } else {
+          out->Z[j] = -std::numeric_limits<float>::infinity();
+          out->X0[j] = out->X1[j] = out->Y0[j] = out->Y1[j] = 0;
+          out->Face[j] = out->Tri[j] = 0;
+        }
+      }
+    }
+    if (kept > 0) {
+      const uint32_t face = Keys[Scratch[from]].FaceN;
+      bool one = true;
+      for (size_t k = from + 1; k < to && one; k++) one = Keys[Scratch[k]].FaceN == face;
+      Quads[node].OneFace = one;
+      Quads[node].Face = face;
+    }
     return;
   }
   const float hw = r.W / 2, hh = r.H / 2;
@@ -341,15 +278,8 @@ bool isPointVisible(const quadStore& s, int32_t q, const Point& p, uint32_t face
   // triangles are nearest first, so the scan ends at the first one not nearer
   // than p; which of the earlier ones hides p does not matter.
   const quadTri* tris = s.Tris->data();
-  uint32_t begin = n->ItemsBegin, count = n->ItemsCount;
-  if (n->Grid >= 0) {
-    const cellRun& c = s.Cells[static_cast<size_t>(n->Grid) +
-                               static_cast<size_t>(4 * cell(p.Y, n->Rect.Y, n->Rect.H / 4) +
-                                                   cell(p.X, n->Rect.X, n->Rect.W / 4))];
-    begin = c.Begin, count = c.Count;
-  }
-  const leafBlock* b = s.Items.data() + begin;
-  const leafBlock* end = b + (count + 3) / 4;
+  const leafBlock* b = s.Items.data() + n->ItemsBegin;
+  const leafBlock* end = b + (n->ItemsCount + 3) / 4;
   const f4 pz = {p.Z, p.Z, p.Z, p.Z}, px = {p.X, p.X, p.X, p.X}, py = {p.Y, p.Y, p.Y, p.Y};
   const u4 face = {faceN, faceN, faceN, faceN};
   for (; b < end; b++) {

@@ -40,9 +40,6 @@ struct quad {
   // that group, so a point of it needs no scan.
   bool OneFace = false;
   uint32_t Face = 0;
-  // A crowded leaf's 4 by 4 cells: 16 consecutive entries of
-  // quadStore::Cells from here (lower row first), or -1 for none.
-  int32_t Grid = -1;
 };
 
 // What the tree and the point test read of a triangle: its bounding rectangle
@@ -63,14 +60,8 @@ struct leafBlock {
   uint32_t Face[4], Tri[4];
 };
 
-// One cell's run of blocks in quadStore::Items.
-struct cellRun {
-  uint32_t Begin = 0, Count = 0;
-};
-
 struct quadStore {
   std::vector<quad> Quads;
-  std::vector<cellRun> Cells;
   // The leaves' triangle lists, nearest first: one run of blocks per leaf.
   // Only the first itemsLen_ blocks are in use; the rest is kept capacity.
   std::vector<leafBlock> Items;
@@ -90,8 +81,6 @@ struct quadStore {
  private:
   void sortKeys(const std::vector<quadTri>& tris);
   void build(int32_t node, size_t from, size_t to);
-  void leaf(int32_t node, size_t from, size_t to);
-  size_t blocks(size_t n);  // n more blocks of Items; returns the first
   std::vector<uint64_t> order_, orderTmp_;
   size_t itemsLen_ = 0;
 
