@@ -15,6 +15,10 @@ function(korvane_test_program name lib label)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   target_link_libraries(${name} PRIVATE ${lib} GTest::gtest GTest::gtest_main Threads::Threads)
+  # Line tables only: a failing test's stack still has files and lines, and
+  # full debug info of GoogleTest's templates costs a third of a test
+  # file's compile time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   if(label STREQUAL "window")
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/window-test.sh $<TARGET_FILE:${name}>)
     # One X server of those scripts/test hands to CTest, when it does.
