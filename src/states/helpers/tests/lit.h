@@ -67,7 +67,7 @@ lorrik::Capture Shoot(const std::string& file, F frame) {
         frame();
         ui::dev::Tick();
       },
-      std::string(KORVANE_SCREENS_DIR) + "/" + file);
+      KORVANE_SCREENS_DIR "/" + file);
   EXPECT_EQ(c.Err, "");
   EXPECT_GT(c.W, 0);
   return c;
