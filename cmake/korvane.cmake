@@ -10,15 +10,41 @@
 #   *.cpp files in tests/ are test support shared by both.
 set(KORVANE_SRC ${CMAKE_SOURCE_DIR}/src)
 
+# Line tables only for test programs: a failing test's stack still has
+# files and lines, and full debug info of GoogleTest's templates costs a
+# third of a test file's compile time.
+set(KORVANE_TEST_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+
+# GoogleTest is nine tenths of what a test file's preprocessor reads: one
+# precompiled header of it per build, shared by every test program. Not
+# with a compiler launcher such as ccache, which does not cache what is
+# built on a precompiled header, nor with other compilers than GCC, which
+# check the macros of each program against it.
+function(korvane_test_pch name)
+  if(CMAKE_CXX_COMPILER_LAUNCHER OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  if(NOT TARGET korvane_test_pch)
+    set(src ${CMAKE_BINARY_DIR}/korvane_test_pch.cpp)
+    if(NOT EXISTS ${src})
+      file(WRITE ${src} "")
+    endif()
+    add_library(korvane_test_pch OBJECT ${src})
+    target_link_libraries(korvane_test_pch PRIVATE GTest::gtest Threads::Threads)
+    target_compile_options(korvane_test_pch PRIVATE ${KORVANE_TEST_OPTIONS})
+    target_precompile_headers(korvane_test_pch PRIVATE
+      <gtest/gtest.h> <algorithm> <cmath> <functional> <memory> <string> <vector>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM korvane_test_pch)
+endfunction()
+
 # One test program of a subsystem's library, run by CTest with its label.
 function(korvane_test_program name lib label)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   target_link_libraries(${name} PRIVATE ${lib} GTest::gtest GTest::gtest_main Threads::Threads)
-  # Line tables only: a failing test's stack still has files and lines, and
-  # full debug info of GoogleTest's templates costs a third of a test
-  # file's compile time.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  target_compile_options(${name} PRIVATE ${KORVANE_TEST_OPTIONS})
+  korvane_test_pch(${name})
   if(label STREQUAL "window")
     add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/window-test.sh $<TARGET_FILE:${name}>)
     # One X server of those scripts/test hands to CTest, when it does.
