@@ -14,6 +14,7 @@
 #include "flow/tests/scripted.h"
 #include "main/driver.h"
 #include "platform/random.h"
+#include "platform/sanitized.h"
 
 // Tables name only the fields that matter to a case.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -386,14 +387,20 @@ TEST(Save, DamagedSavesAreNeverMovedOverEachOther) {
 
 TEST(Save, EveryTruncationLoads) {
   const std::string real = realSave(9);
+  // Under the sanitizers, where each load costs several times as much,
+  // every third length: that still cuts inside every kind of cell and at
+  // every kind of separator many times over.
+  const size_t step = platform::kSanitized ? 3 : 1;
   int playable = 0;
   for (size_t n = 0; n <= real.size(); n++) {
+    // A sample goes through start-up from the file and plays a turn.
+    const bool start = n % 997 == 0 || n == real.size();
+    if (n % step != 0 && !start) continue;
     std::string_view cut(real.data(), n);
     auto g = deserialize(cut);
     ASSERT_TRUE(g);
     if (Unplayable(*g).empty()) playable++;
-    // A sample goes through start-up from the file and plays a turn.
-    if (n % 997 != 0 && n != real.size()) continue;
+    if (!start) continue;
     SCOPED_TRACE(n);
     korvane::Driver d(4);
     writeFile(d.SavePath(), std::string(cut));

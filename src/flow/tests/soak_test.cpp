@@ -13,6 +13,7 @@
 #include "logic/flight/flight.h"
 #include "main/driver.h"
 #include "platform/random.h"
+#include "platform/sanitized.h"
 #include "states/action/action.h"
 #include "states/intertitle/intertitle.h"
 #include "states/navigate/navigate.h"
@@ -51,8 +52,11 @@ TEST(Soak, RandomPlayKeepsTheGameAndTheSaveWhole) {
   };
   // Long ticks keep the run short; the runners cap a frame at one second.
   const double dt = 0.25;
+  // A third of the turns under the sanitizers, where each costs several
+  // times as much; the other builds play them all.
+  const int turns = platform::kSanitized ? 100 : 300;
   int flights = 0, begs = 0, cancels = 0, resets = 0;
-  for (int turn = 0; turn < 300; turn++) {
+  for (int turn = 0; turn < turns; turn++) {
     SCOPED_TRACE("turn " + std::to_string(turn));
     ASSERT_TRUE(toStarScreen(d, dt));
     models::Game& g = d.game();
@@ -115,9 +119,9 @@ TEST(Soak, RandomPlayKeepsTheGameAndTheSaveWhole) {
   }
   ASSERT_TRUE(toStarScreen(d, dt));
   checks::References(d.game());
-  EXPECT_GT(flights, 50);
-  EXPECT_GT(begs, 50);
-  EXPECT_GT(resets, 5);
+  EXPECT_GT(flights, turns / 6);
+  EXPECT_GT(begs, turns / 6);
+  EXPECT_GT(resets, turns / 60);
   EXPECT_GT(cancels, 0);
   std::printf("soak: %d flights, %d begs, %d cancels, %d resets, %d saves, turn %lld\n", flights, begs,
               cancels, resets, saves, static_cast<long long>(d.game().Turn));
