@@ -14,6 +14,9 @@ set(KORVANE_SRC ${CMAKE_SOURCE_DIR}/src)
 # files and lines, and full debug info of GoogleTest's templates costs a
 # third of a test file's compile time.
 set(KORVANE_TEST_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+# The release build's test files at -O1: the game's libraries they drive
+# keep their own flags, and a test file compiles in half the time.
+list(APPEND KORVANE_TEST_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1>)
 
 # GoogleTest is nine tenths of what a test file's preprocessor reads: one
 # precompiled header of it per build, shared by every test program. Not
