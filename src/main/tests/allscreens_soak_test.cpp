@@ -15,6 +15,7 @@
 #include "flow/tests/checks.h"
 #include "lorrik/events.h"
 #include "main/driver.h"
+#include "platform/sanitized.h"
 #include "states/action/action.h"
 #include "states/helpers/helpers.h"
 #include "states/navigate/navigate.h"
@@ -24,17 +25,7 @@ namespace korvane {
 namespace {
 
 // Sanitizers run the game some ten times slower: fewer turns there.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kTurns = 150;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr int kTurns = 150;
-#else
-constexpr int kTurns = 500;
-#endif
-#else
-constexpr int kTurns = 500;
-#endif
+constexpr int kTurns = platform::kSanitized ? 150 : 500;
 
 struct Tally {
   int cells = 0, commits = 0, menus = 0, backs = 0, pointed = 0, cancels = 0, keys = 0, gifts = 0;
