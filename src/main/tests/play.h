@@ -19,7 +19,9 @@
 #include <stb/stb_image_write.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -224,20 +226,29 @@ class Play {
     cv_.notify_all();
     cv_.wait(lk, [this] { return !scriptTurn_; });
   }
-  // A third of the size, each pixel the mean of a 3 by 3 block: small
-  // enough for the README.
+  // Two thirds of the size (512 by 512 from the 768 by 768 window), each
+  // pixel the area-weighted mean of the 1.5 by 1.5 pixels it covers: small
+  // enough for the README, large enough to read its text.
   static void writeSmall(const lorrik::Capture& c, const std::string& path) {
-    int w = c.W / 3, h = c.H / 3;
+    int w = c.W * 2 / 3, h = c.H * 2 / 3;
     if (w < 1 || h < 1) return;
+    // Weights of source pixel i within output pixel o along one axis: the
+    // overlap of [i, i + 1) with [1.5 o, 1.5 o + 1.5).
+    auto overlap = [](int o, int i) {
+      double a = std::max(1.5 * o, double(i)), b = std::min(1.5 * o + 1.5, double(i) + 1);
+      return std::max(0.0, b - a);
+    };
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
     for (int y = 0; y < h; y++)
       for (int x = 0; x < w; x++)
         for (int ch = 0; ch < 3; ch++) {
-          int sum = 0;
-          for (int dy = 0; dy < 3; dy++)
-            for (int dx = 0; dx < 3; dx++)
-              sum += c.RGBA[(size_t(y * 3 + dy) * size_t(c.W) + size_t(x * 3 + dx)) * 4 + size_t(ch)];
-          px[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(ch)] = uint8_t(sum / 9);
+          double sum = 0;
+          int y0 = y * 3 / 2, x0 = x * 3 / 2;
+          for (int sy = y0; sy <= y0 + 1 && sy < c.H; sy++)
+            for (int sx = x0; sx <= x0 + 1 && sx < c.W; sx++)
+              sum += overlap(y, sy) * overlap(x, sx) *
+                     c.RGBA[(size_t(sy) * size_t(c.W) + size_t(sx)) * 4 + size_t(ch)];
+          px[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(ch)] = uint8_t(std::lround(std::min(255.0, sum / 2.25)));
         }
     stbi_write_png(path.c_str(), w, h, 3, px.data(), w * 3);
   }
