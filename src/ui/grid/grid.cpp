@@ -1,5 +1,6 @@
 #include "ui/grid/grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr int64_t kGrey = 0x555555;
 constexpr gfx::rect::Rect kBody{-128, -100, 256, 200};
+// The badge's box in the top right corner is this many units on a side.
+constexpr double kBadge = 10;
 
 // With no column or row the layout's row search never ends and calcRect divides by zero.
 void checkSize(int64_t cols, int64_t rows) {
@@ -98,6 +101,25 @@ void fire(const Choice& c) {
   }
   util::Fn run = c.Callback;
   run();
+}
+
+// The size a cell's text is drawn at: its own when its widest line fits
+// across the cell, 3 units clear of either side, else the largest that does.
+// Centred text that reaches down beside a badge keeps 10 units clear on both
+// sides instead, so it stays off the badge's box. Text width grows linearly
+// with size; the hair shaved off keeps rounding from leaving it too wide.
+double fitSize(const Choice& c, std::string_view text, double y, int valign) {
+  double size = c.Size == 0 ? 8 : c.Size;
+  gfx::text::Extent e = gfx::text::Size(text, size);
+  const gfx::rect::Rect& r = c.rect;
+  double room = r.W - 6;
+  if (!c.Badge.empty() && c.Align == 0) {
+    double top = y + static_cast<double>(valign + 1) * e.H / 2;  // valign -1 puts the top at y
+    if (top > r.Top() - kBadge) room = r.W - 2 * kBadge;
+  }
+  if (e.W <= room) return c.Size;  // as it was, 0 included
+  // A cell too narrow for any text: the smallest size that still draws.
+  return std::max(size * room / e.W * (1 - 1e-9), 1.0);
 }
 
 }  // namespace
@@ -234,20 +256,25 @@ void Grid::Draw(const gfx::rect::Rect& view) {
 
     double ax = r.CenterX() + static_cast<double>(c.Align) * (r.W / 2 - 3);
     int align = static_cast<int>(-c.Align);
-    gfx::text::Options o{.X = ax, .Y = r.Top() - 3, .Size = c.Size, .Align = align, .Valign = -1, .Color = col};
-    if (!c.Header.empty()) gfx::text::Draw(c.Header, o);
+    gfx::text::Options o{.X = ax, .Y = r.Top() - 3, .Align = align, .Valign = -1, .Color = col};
+    auto line = [&](const std::string& text) {
+      if (text.empty()) return;
+      o.Size = fitSize(c, text, o.Y, o.Valign);
+      gfx::text::Draw(text, o);
+    };
+    line(c.Header);
     o.Y = r.CenterY();
     o.Valign = 0;
-    if (!c.Body.empty()) gfx::text::Draw(c.Body, o);
+    line(c.Body);
     o.Y = r.Bottom() + 3;
     o.Valign = 1;
-    if (!c.Footer.empty()) gfx::text::Draw(c.Footer, o);
+    line(c.Footer);
 
     double left = r.X, right = r.Right(), bottom = r.Bottom(), top = r.Top();
     if (!c.Badge.empty()) {
       gfx::text::Draw(c.Badge, {.X = right - 5, .Y = top - 5, .Size = c.Size, .Color = col});
-      gfx::Line(col, right - 10, top, right - 10, top - 10);
-      gfx::Line(col, right, top - 10, right - 10, top - 10);
+      gfx::Line(col, right - kBadge, top, right - kBadge, top - kBadge);
+      gfx::Line(col, right, top - kBadge, right - kBadge, top - kBadge);
     }
     if (!c.Tip.empty())
       gfx::text::Draw(c.Tip, {.X = ax, .Y = top + 3, .Size = 6, .Align = align, .Valign = 1, .Color = col});

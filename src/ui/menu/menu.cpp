@@ -1,5 +1,6 @@
 #include "ui/menu/menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -17,6 +18,9 @@ constexpr int64_t kGrey = 0x555555;
 constexpr double kSize = 12;
 constexpr double kGap = 8;
 constexpr double kBaseline = -120;
+// Room kept free at each side of the view.
+constexpr double kMargin = 8;
+constexpr double kUnderlineInset = 5.5;
 
 // " " + text + " ", in a buffer kept across frames so a steady bar allocates nothing.
 std::string_view padded(const std::string& text) {
@@ -40,6 +44,15 @@ void fire(const util::Fn& cb, const char* what, const std::string& text) {
   run();
 }
 
+// The label size that fits a row of labels whose widths at kSize sum to labels,
+// with gaps between them, into room: text width grows linearly with size.
+// Shaved by a hair so that rounding never leaves the row a little too wide.
+double fitSize(double labels, double gaps, double room) {
+  double size = kSize * (room - gaps) / labels * (1 - 1e-9);
+  // A view too narrow for even the gaps: the smallest size that still draws.
+  return std::max(size, 1.0);
+}
+
 }  // namespace
 
 int64_t& fastBackHint() {
@@ -59,22 +72,35 @@ MenuP New(std::vector<Choice> items) {
   return m;
 }
 
-void Menu::Draw(const gfx::rect::Rect&) {
-  double total = 0;
-  for (const Choice& c : items) total += gfx::text::Size(padded(c.Text), kSize).W;
-  if (!items.empty()) total += kGap * static_cast<double>(items.size() - 1);
+void Menu::Draw(const gfx::rect::Rect& view) {
+  double labels = 0;
+  for (const Choice& c : items) labels += gfx::text::Size(padded(c.Text), kSize).W;
+  double gaps = items.empty() ? 0 : kGap * static_cast<double>(items.size() - 1);
+  double total = labels + gaps;
+
+  // A row wider than the view (less a margin) shrinks as a whole; a view of
+  // width 0 is no view and leaves the row as it is.
+  double size = kSize;
+  double room = view.W - 2 * kMargin;
+  if (view.W > 0 && total > room) {
+    size = fitSize(labels, gaps, room);
+    total = gaps;
+    for (const Choice& c : items) total += gfx::text::Size(padded(c.Text), size).W;
+  }
+  // The underline keeps its place in the label's first blank.
+  double inset = kUnderlineInset * (size / kSize);
 
   double x = -total / 2;
   for (Choice& c : items) {
-    gfx::text::Extent e = gfx::text::Size(padded(c.Text), kSize);
+    gfx::text::Extent e = gfx::text::Size(padded(c.Text), size);
     double factor = c.hover ? 1 : 0;
     if (c.Blink) factor = (std::sin(4 * std::numbers::pi * t) + 1) / 2;
     if (c.Disabled) factor = 0;
     int64_t col = gfx::colors::Mix(c.Color, 0xFFFFFF, factor);
     if (c.Disabled) col = gfx::colors::MulV(col, 0.5);
 
-    gfx::text::Draw(padded(c.Text), {.X = x, .Y = kBaseline, .Size = kSize, .Align = 1, .Valign = 1, .Color = col});
-    if (c.hover && !c.Disabled) gfx::Line(col, x + 5.5, -123, x + e.W - 5.5, -123);
+    gfx::text::Draw(padded(c.Text), {.X = x, .Y = kBaseline, .Size = size, .Align = 1, .Valign = 1, .Color = col});
+    if (c.hover && !c.Disabled) gfx::Line(col, x + inset, -123, x + e.W - inset, -123);
     c.rect = {x - 4, -128, e.W + 8, 28};
 
     gfx::text::Options above{.X = c.rect.CenterX(), .Y = kBaseline + e.H + 3, .Size = 6, .Align = 0, .Valign = 1};

@@ -435,4 +435,122 @@ TEST_F(GridTest, ANewViewLaysTheCellsOutAgainAndDrawsPictures) {
   EXPECT_TRUE(seen.Equals(want));
 }
 
+// The text draws of one grid Draw, through the text hook.
+struct Drawn {
+  std::string text;
+  gfx::text::Options o;
+};
+std::vector<Drawn> recordDraw(const GridP& g) {
+  std::vector<Drawn> out;
+  gfx::text::SetDrawHook([&out](std::string_view text, const gfx::text::Options& o, const auto&) {
+    out.push_back({std::string(text), o});
+  });
+  g->Draw(kBody);
+  gfx::text::SetDrawHook(nullptr);
+  return out;
+}
+
+// Left and right of a drawn text's box in view units.
+std::pair<double, double> span(const Drawn& d) {
+  double w = gfx::text::Size(d.text, d.o.Size).W;
+  double left = d.o.Align == 1 ? d.o.X : d.o.Align == 0 ? d.o.X - w / 2 : d.o.X - w;
+  return {left, left + w};
+}
+
+TEST_F(GridTest, TextsTooWideForTheirCellShrinkToFit) {
+  // A 3-column card of the 12-column body grid is 54 wide: 48 for its text,
+  // or 34 for centred text beside a badge.
+  enum Line { kHeader, kBody, kFooter };
+  struct Case {
+    const char* what;
+    const char* text;
+    Line line;
+    int64_t w, h, align;
+    const char* badge;
+    double size;
+    double room;  // 0: drawn at its own size
+  } cases[] = {
+      {"ship of the line in the fleet", "SHIP OF THE LINE 100%", kHeader, 3, 2, 0, "", 8, 48},
+      {"left-aligned", "SHIP OF THE LINE 100%", kHeader, 3, 2, -1, "", 8, 48},
+      {"right-aligned", "SHIP OF THE LINE 100%", kHeader, 3, 2, 1, "", 8, 48},
+      {"a footer", "GREAT FRIGATE 100%", kFooter, 3, 2, 0, "", 8, 48},
+      {"a cutter stays", "CUTTER 100%", kHeader, 3, 2, 0, "", 8, 0},
+      {"a header beside a badge", "0 BANANAS", kHeader, 3, 2, 0, "3", 8, 34},
+      {"a body beside a badge in one row", "0 BANANAS", kBody, 3, 1, 0, "3", 8, 34},
+      {"a footer below a badge keeps its size", "ship of the line", kFooter, 3, 2, 0, "2", 6, 0},
+      {"the widest of several lines", "PAXOREBUG-30\nGET 3 GEMS", kBody, 2, 2, 0, "", 8, 2 * 152.0 / 12 + 8 - 6},
+      {"two lines that fit", "BOUNTY\n$1,000", kBody, 3, 2, 0, "", 8, 0},
+  };
+  for (const auto& k : cases) {
+    Choice c = cell("a", 2, 2, k.w, k.h);
+    (k.line == kHeader ? c.Header : k.line == kBody ? c.Body : c.Footer) = k.text;
+    c.Align = k.align;
+    c.Badge = k.badge;
+    c.Size = k.size;
+    auto g = make({c});
+    auto drawn = recordDraw(g);
+    const Choice& placed = *g->Find("a");
+    const Rect& r = placed.rect;
+    EXPECT_EQ(placed.Size, k.size) << k.what;  // the field is left alone
+    auto it = std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.text == k.text; });
+    ASSERT_NE(it, drawn.end()) << k.what << ": drawn whole, in one call";
+    const Drawn& d = *it;
+    // The anchor and alignment are as for any text.
+    EXPECT_DOUBLE_EQ(d.o.X, r.CenterX() + double(k.align) * (r.W / 2 - 3)) << k.what;
+    EXPECT_EQ(d.o.Align, -k.align) << k.what;
+    if (k.room == 0) {
+      EXPECT_EQ(d.o.Size, k.size) << k.what;
+      continue;
+    }
+    double w = gfx::text::Size(k.text, d.o.Size).W;
+    EXPECT_LT(d.o.Size, k.size) << k.what;
+    EXPECT_LE(w, k.room) << k.what;
+    EXPECT_NEAR(w, k.room, 1e-6) << k.what << ": the largest size that fits";
+    auto [left, right] = span(d);
+    double margin = (r.W - k.room) / 2;
+    EXPECT_GE(left, r.X + margin - 1e-9) << k.what;
+    EXPECT_LE(right, r.Right() - margin + 1e-9) << k.what;
+  }
+}
+
+TEST_F(GridTest, AShrunkTextStaysInsideItsCellAndOffTheBadge) {
+  // Through the engine: every line the texts draw lies inside the cell, 3
+  // units in, and none reaches into the badge's 10 by 10 box.
+  Choice c = cell("a", 4, 2, 3, 2);
+  c.Label = true;  // no border: the texts come first, then the badge
+  c.Badge = "3";
+  lorrik::ClearInstructions();
+  make({c})->Draw(kBody);
+  size_t badge = ins().size();
+
+  c.Header = "0 BANANAS";
+  c.Body = "SHIP OF THE LINE 100%";
+  c.Footer = "SLOOP-OF-WAR 100%";
+  auto g = make({c});
+  const Rect& r = g->Find("a")->rect;
+  lorrik::ClearInstructions();
+  g->Draw(kBody);
+  ASSERT_GT(ins().size(), badge + 10);
+  for (size_t n = 0; n < ins().size() - badge; n++) {
+    const auto& i = ins()[n];
+    for (const auto& p : {i.P1, i.P2}) {
+      EXPECT_GE(p.X, r.X + 3 - 1e-4) << n;
+      EXPECT_LE(p.X, r.Right() - 3 + 1e-4) << n;
+      EXPECT_FALSE(p.X > r.Right() - 10 + 1e-4 && p.Y > r.Top() - 10 + 1e-4) << n << ": in the badge's box";
+    }
+  }
+}
+
+TEST_F(GridTest, ASyncedCellOfSizeZeroFitsAsSizeEight) {
+  auto g = make({cell("a", 1, 2, 3, 2), cell("b", 4, 2, 3, 2)});
+  Choice a = cell("a"), b = cell("b");
+  a.Header = "SHIP OF THE LINE 100%";
+  b.Header = "CUTTER 100%";
+  g->Sync({a, b});  // Size 0: synced as it is
+  auto drawn = recordDraw(g);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_NEAR(gfx::text::Size(drawn[0].text, drawn[0].o.Size).W, 48, 1e-6);
+  EXPECT_EQ(drawn[1].o.Size, 0);  // a text that fits is drawn as before
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/tests/engine_fixture.h"
+#include "gfx/text/text.h"
 #include "ui/dev/dev.h"
 
 namespace {
@@ -313,6 +314,127 @@ TEST_F(MenuTest, ChoiceWithoutCallbackPrintsItsDebugLine) {
   click();
   EXPECT_TRUE(m->Loop(0));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "focus gone\nhover idle\n");
+}
+
+// The label draws of one Draw call, through the text hook.
+struct Drawn {
+  std::string text;
+  gfx::text::Options o;
+};
+std::vector<Drawn> recordDraw(const MenuP& m, const gfx::rect::Rect& view) {
+  std::vector<Drawn> out;
+  gfx::text::SetDrawHook([&out](std::string_view text, const gfx::text::Options& o, const auto&) {
+    out.push_back({std::string(text), o});
+  });
+  m->Draw(view);
+  gfx::text::SetDrawHook(nullptr);
+  return out;
+}
+
+std::vector<Choice> entries(std::initializer_list<const char*> names) {
+  std::vector<Choice> out;
+  for (const char* n : names) out.push_back(mk(n));
+  return out;
+}
+
+TEST_F(MenuTest, ARowWiderThanTheViewShrinksToOneSizeThatFits) {
+  // " dock " 34, " fleet " 40, " attack " 46, " upgrade " 52, " todos " 40,
+  // " map " 28 at size 12: 240 with the gaps' 40 makes 280, past the 240 of
+  // a 256-wide view less its margins; 200 over 240 of labels gives size 10.
+  const auto six = entries({"dock", "fleet", "attack", "upgrade", "todos", "map"});
+  const auto five = entries({"dock", "fleet", "attack", "todos", "map"});  // 220: fits
+  struct Case {
+    const char* what;
+    std::vector<Choice> items;
+    gfx::rect::Rect view;
+    double size;  // 0: unchanged at 12
+  } cases[] = {
+      {"six in a square window", six, {-128, -128, 256, 256}, 10},
+      {"six at 600 by 900", six, {-128, -192, 256, 384}, 10},
+      {"six at 1280 by 1024", six, {-160, -128, 320, 256}, 0},
+      {"six at 1280 by 768", six, {-640.0 / 3, -128, 1280.0 / 3, 256}, 0},
+      {"six without a view", six, {}, 0},
+      {"five in a square window", five, {-128, -128, 256, 256}, 0},
+      {"one label alone", entries({"a label far too long for this view"}), {-64, -64, 128, 128}, 12.0 * 112 / 214},
+  };
+  for (const auto& k : cases) {
+    auto m = ui::menu::New(k.items);
+    lorrik::ClearInstructions();
+    auto drawn = recordDraw(m, k.view);
+    auto lines = ins();
+    ASSERT_EQ(drawn.size(), k.items.size()) << k.what;
+
+    auto plain = ui::menu::New(k.items);
+    lorrik::ClearInstructions();
+    recordDraw(plain, {});
+    if (k.size == 0) {
+      EXPECT_EQ(lines, ins()) << k.what << ": a row that fits is drawn as without a view";
+      for (const auto& d : drawn) EXPECT_EQ(d.o.Size, 12) << k.what;
+      continue;
+    }
+    double room = k.view.W / 2 - 8;
+    double size = drawn[0].o.Size;
+    EXPECT_NEAR(size, k.size, 1e-6) << k.what;
+    double left = 1e9, right = -1e9;
+    for (size_t i = 0; i < drawn.size(); i++) {
+      const auto& d = drawn[i];
+      EXPECT_EQ(d.o.Size, size) << k.what << ": one size for the row";
+      double w = gfx::text::Size(d.text, size).W;
+      left = std::min(left, d.o.X);
+      right = std::max(right, d.o.X + w);
+      const auto& r = m->items[i].rect;  // the rectangles follow the labels
+      EXPECT_DOUBLE_EQ(r.X, d.o.X - 4) << k.what << " " << i;
+      EXPECT_DOUBLE_EQ(r.W, w + 8) << k.what << " " << i;
+      if (i > 0) {
+        EXPECT_NEAR(r.X, m->items[i - 1].rect.Right(), 1e-9) << k.what << ": 8 between labels";
+      }
+    }
+    EXPECT_GE(left, -room) << k.what;
+    EXPECT_LE(right, room) << k.what;
+    EXPECT_NEAR(left, -room, 1e-6) << k.what << ": the largest size that fits";
+    EXPECT_NEAR(right, room, 1e-6) << k.what;
+    EXPECT_NEAR(left + right, 0, 1e-9) << k.what << ": still centred";
+    for (const auto& i : lines) {
+      EXPECT_GE(std::min(i.P1.X, i.P2.X), -room) << k.what;
+      EXPECT_LE(std::max(i.P1.X, i.P2.X), room) << k.what;
+    }
+  }
+}
+
+TEST_F(MenuTest, TipAndUnderlineFollowAShrunkLabel) {
+  auto items = entries({"dock", "fleet", "attack", "upgrade", "todos", "map"});
+  items[3].Disabled = true;
+  items[3].Tip = "conquer to upgrade";
+  auto m = ui::menu::New(items);
+  const gfx::rect::Rect view{-128, -128, 256, 256};
+  m->Draw(view);
+  for (int hovered : {1, 3}) {
+    point(m->items[size_t(hovered)].rect.CenterX(), -110);
+    m->Loop(0);
+    lorrik::ClearInstructions();
+    auto drawn = recordDraw(m, view);
+    double size = drawn[0].o.Size;
+    ASSERT_LT(size, 12);
+    const auto& r = m->items[size_t(hovered)].rect;
+    if (hovered == 3) {
+      ASSERT_EQ(drawn.size(), 7u);
+      const auto& tip = drawn[4];  // right after its own label
+      EXPECT_EQ(tip.text, "conquer to upgrade");
+      EXPECT_DOUBLE_EQ(tip.o.X, r.CenterX());
+      EXPECT_DOUBLE_EQ(tip.o.Y, -120 + size * 4 / 6 + 3);  // 3 above the label's top
+      EXPECT_EQ(tip.o.Size, 6);
+      continue;
+    }
+    int underlines = 0;
+    for (const auto& i : ins()) {
+      if (i.P1.Y != -123 || i.P2.Y != -123) continue;
+      underlines++;
+      double x = drawn[size_t(hovered)].o.X, inset = 5.5 * size / 12;
+      EXPECT_NEAR(i.P1.X, x + inset, 1e-4);
+      EXPECT_NEAR(i.P2.X, r.Right() - 4 - inset, 1e-4);
+    }
+    EXPECT_EQ(underlines, 1);
+  }
 }
 
 }  // namespace
