@@ -18,6 +18,7 @@ constexpr int64_t kGrey = 0x555555;
 constexpr double kSize = 12;
 constexpr double kGap = 8;
 constexpr double kBaseline = -120;
+constexpr double kTipSize = 6;
 // Room kept free at each side of the view.
 constexpr double kMargin = 8;
 constexpr double kUnderlineInset = 5.5;
@@ -51,6 +52,14 @@ double fitSize(double labels, double gaps, double room) {
   double size = kSize * (room - gaps) / labels * (1 - 1e-9);
   // A view too narrow for even the gaps: the smallest size that still draws.
   return std::max(size, 1.0);
+}
+
+// Centre of a tip over a button: over the button, but moved in so that a tip
+// wider than an edge button stays inside the view (a view of width 0 is none).
+double tipX(const gfx::rect::Rect& view, double centre, std::string_view tip) {
+  double half = gfx::text::Size(tip, kTipSize).W / 2;
+  if (view.W <= 0 || 2 * half > view.W) return centre;
+  return std::clamp(centre, view.X + half, view.X + view.W - half);
 }
 
 }  // namespace
@@ -103,13 +112,15 @@ void Menu::Draw(const gfx::rect::Rect& view) {
     if (c.hover && !c.Disabled) gfx::Line(col, x + inset, -123, x + e.W - inset, -123);
     c.rect = {x - 4, -128, e.W + 8, 28};
 
-    gfx::text::Options above{.X = c.rect.CenterX(), .Y = kBaseline + e.H + 3, .Size = 6, .Align = 0, .Valign = 1};
+    gfx::text::Options above{.X = c.rect.CenterX(), .Y = kBaseline + e.H + 3, .Size = kTipSize, .Align = 0, .Valign = 1};
     if (c.Disabled && c.hover) {
       above.Color = c.Color;
+      above.X = tipX(view, c.rect.CenterX(), c.Tip);
       gfx::text::Draw(c.Tip, above);
     }
     if (fastBackHint() < 3 && c.Tip.empty() && c.Back && c.hover) {
       above.Color = kGrey;
+      above.X = tipX(view, c.rect.CenterX(), "right-click");
       gfx::text::Draw("right-click", above);
     }
     x += e.W + kGap;

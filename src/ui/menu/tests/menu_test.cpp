@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -435,6 +436,44 @@ TEST_F(MenuTest, TipAndUnderlineFollowAShrunkLabel) {
     }
     EXPECT_EQ(underlines, 1);
   }
+}
+
+TEST_F(MenuTest, ATipWiderThanAnEdgeButtonStaysInsideTheView) {
+  // The first and last entries of a shrunk six-entry row, disabled with a
+  // long tip: centred on the button, the tip would reach past the view.
+  auto items = entries({"dock", "fleet", "attack", "upgrade", "todos", "map"});
+  for (size_t k : {size_t(0), size_t(5)}) {
+    items[k].Disabled = true;
+    items[k].Tip = "conquer to manage";
+  }
+  auto m = ui::menu::New(items);
+  const gfx::rect::Rect view{-128, -128, 256, 256};
+  m->Draw(view);
+  double half = gfx::text::Size("conquer to manage", 6).W / 2;
+  for (size_t k : {size_t(0), size_t(5)}) {
+    SCOPED_TRACE(k);
+    point(m->items[k].rect.CenterX(), -110);
+    m->Loop(0);
+    auto drawn = recordDraw(m, view);
+    auto tip = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) { return d.text == "conquer to manage"; });
+    ASSERT_NE(tip, drawn.end());
+    EXPECT_NEAR(tip->o.X, k == 0 ? -128 + half : 128 - half, 1e-9);
+  }
+  // Without a view, or with room for the tip over its button, it stays centred there.
+  point(m->items[2].rect.CenterX(), -110);
+  m->items[2].Disabled = true;
+  m->items[2].Tip = "conquer to manage";
+  m->Loop(0);
+  auto drawn = recordDraw(m, view);
+  auto tip = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) { return d.text == "conquer to manage"; });
+  ASSERT_NE(tip, drawn.end());
+  EXPECT_DOUBLE_EQ(tip->o.X, m->items[2].rect.CenterX());
+  point(m->items[0].rect.CenterX(), -110);
+  m->Loop(0);
+  drawn = recordDraw(m, {});
+  tip = std::find_if(drawn.begin(), drawn.end(), [](const auto& d) { return d.text == "conquer to manage"; });
+  ASSERT_NE(tip, drawn.end());
+  EXPECT_DOUBLE_EQ(tip->o.X, m->items[0].rect.CenterX());
 }
 
 }  // namespace
