@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -198,6 +199,43 @@ void Hints(models::Game& g, int64_t hoverN, bool showText) {
   }
 }
 
+namespace {
+
+// The top line: a left text from x -120, a centre one centred on x 0 and a
+// right one ending at x 120, all with their tops at y 120.
+constexpr double kTopEdge = 120;
+constexpr double kTopY = 120;
+constexpr double kTopSize = 16;
+// Kept between a text of the top line made smaller and its neighbour.
+constexpr double kTopGap = 4;
+
+double width(std::string_view s, double size) { return gfx::text::Size(s, size).W; }
+
+// A text that would come nearer its neighbours than kTopGap is drawn at the
+// largest size that keeps that gap; one that keeps it stays at its own size.
+// 0 when no size does (a neighbour already takes all the room).
+double fitted(std::string_view s, double size, double room) {
+  const double w = width(s, size);
+  // Measured at two sizes, a text that just fits may come out an ulp over.
+  if (w <= room + 1e-9) return size;
+  return room > 0 ? size * room / w : 0;
+}
+
+// The centre text between the inner edges of the left and right texts
+// (0 wide when absent), centred: it gets the nearer edge's room each side.
+double centreSize(std::string_view s, double size, double leftW, double rightW) {
+  double half = std::numeric_limits<double>::infinity();  // no neighbour, no bound
+  if (leftW > 0) half = kTopEdge - leftW - kTopGap;
+  if (rightW > 0) half = std::min(half, kTopEdge - rightW - kTopGap);
+  return fitted(s, size, 2 * half);
+}
+
+void topText(std::string_view s, double x, int align, double size) {
+  if (!s.empty() && size > 0) text(s, x, kTopY, align, -1, kWhite, size);
+}
+
+}  // namespace
+
 void FancyTitle(std::string_view title) {
   std::string_view parts[3];
   size_t count = 0;
@@ -218,26 +256,38 @@ void FancyTitle(std::string_view title) {
   } else {
     centre = title;
   }
-  if (!left.empty()) text(left, -120, 120, 1, -1, kWhite, 16);
-  if (!centre.empty()) text(centre, 0, 120, 0, -1, kWhite, centre.find('\n') == std::string_view::npos ? 16 : 8);
-  if (!right.empty()) text(right, 120, 120, -1, -1, kWhite, 16);
+  const double rightW = right.empty() ? 0 : width(right, kTopSize);
+  double leftSize = kTopSize;
+  // Beside a centre text the left one keeps its size; alone with the right
+  // one, it gets all the line up to it.
+  if (centre.empty() && !right.empty()) leftSize = fitted(left, kTopSize, 2 * kTopEdge - rightW - kTopGap);
+  const double leftW = left.empty() ? 0 : width(left, leftSize);
+  const double ownSize = centre.find('\n') == std::string_view::npos ? kTopSize : 8;
+  topText(left, -kTopEdge, 1, leftSize);
+  topText(centre, 0, 0, centreSize(centre, ownSize, leftW, rightW));
+  topText(right, kTopEdge, -1, kTopSize);
 }
 
 void TurnInfo(models::Game& g) {
   std::string& t = scratch().text;
   t.clear();
   util::AppendNumberFormat(t, g.Turn);
-  text(t, -120, 120, 1, -1, kWhite, 16);
+  topText(t, -kTopEdge, 1, kTopSize);
 }
 
 void CoinInfo(models::Game& g) {
   auto actor = g.PlayerItem();
   if (!actor) return;
-  if (auto here = g.Get(actor->AtLocation)) text(here->Name, 0, 120, 0, -1, kWhite, 16);
   std::string& t = scratch().text;
+  // The turn number TurnInfo draws at the left bounds the name too.
+  t.clear();
+  util::AppendNumberFormat(t, g.Turn);
+  const double turnW = width(t, kTopSize);
   t.assign("$");
   util::AppendNumberFormat(t, actor->Coins);
-  text(t, 120, 120, -1, -1, kWhite, 16);
+  if (auto here = g.Get(actor->AtLocation))
+    topText(here->Name, 0, 0, centreSize(here->Name, kTopSize, turnW, width(t, kTopSize)));
+  topText(t, kTopEdge, -1, kTopSize);
 }
 
 void TopQuest(models::Game& g, int64_t questN) {

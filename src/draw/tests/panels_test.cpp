@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "data/goods.h"
 #include "data/satellites.h"
@@ -220,6 +223,102 @@ TEST_F(Panels, TopLinesAndMission) {
   CoinInfo(*g);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "$98,765");
+}
+
+// Where the top line's texts stand: a centred one's half-width, a left or
+// right one's inner edge.
+double textW(const Drawn& d) { return gfx::text::Size(d.text, d.o.Size).W; }
+
+// A centre text that would come within 4 units of the turn number or the
+// coins shrinks to keep exactly that gap; one that keeps it stays at 16.
+TEST_F(Panels, TopLineNameShrinksBetweenTurnAndCoins) {
+  struct Case {
+    const char* name;
+    int64_t turn, coins;
+    bool shrinks;
+  } cases[] = {
+      {"Abcdefghijkl", 1, 1'000'000, true},    // 12 letters: into the coins
+      {"Abcdefghijk", 1, 1'000'000, true},     // 11: touching them
+      {"Abcdefghij", 1, 1'000'000, false},     // 10: exactly the gap left
+      {"Abcdefghijkl", 1, 999'999, false},     // smaller coins, more room
+      {"home", 1234, 1'000'000, false},
+      {"Abcdefghijkl", 12'345'678, 150, true},  // the turn number bounds it too
+      {"Abcdefghijkl", 1'234'567, 150, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.turn) + " " + std::to_string(c.coins));
+    item(1).Name = c.name;
+    g->Turn = c.turn;
+    player().Coins = c.coins;
+    clear();
+    TurnInfo(*g);
+    CoinInfo(*g);
+    ASSERT_EQ(texts.size(), 3u);
+    const Drawn &turn = texts[0], &name = texts[1], &coins = texts[2];
+    EXPECT_EQ(turn.o.Size, 16);
+    EXPECT_EQ(coins.o.Size, 16);
+    EXPECT_EQ(name.text, c.name);
+    EXPECT_EQ(name.o.X, 0);
+    EXPECT_EQ(name.o.Align, 0);
+    EXPECT_EQ(name.o.Y, 120);
+    EXPECT_EQ(name.o.Valign, -1);
+    const double room = std::min(120 - textW(turn), 120 - textW(coins)) - 4;
+    if (c.shrinks) {
+      EXPECT_LT(name.o.Size, 16);
+      EXPECT_NEAR(textW(name) / 2, room, 1e-9);
+    } else {
+      EXPECT_EQ(name.o.Size, 16);
+      EXPECT_LE(textW(name) / 2, room + 1e-9);
+    }
+  }
+  // Coins that leave no room at all: no name, rather than one over them.
+  item(1).Name = "home";
+  g->Turn = 1;
+  player().Coins = INT64_MAX;
+  clear();
+  CoinInfo(*g);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "$9,223,372,036,854,775,807");
+  EXPECT_EQ(texts[0].o.Size, 16);
+}
+
+// A title's left or centre text makes room for the coins the same way.
+TEST_F(Panels, LongTitlesShrinkClearOfTheCoins) {
+  struct Case {
+    const char* title;
+    int shrunk;  // the text drawn smaller than 16, -1 for none
+  } cases[] = {
+      {"upgrade elephant ranch|$1,234,567", 0},
+      {"Manage elephant ranch|$1,234,567", 0},
+      {"upgrade elephant ranch|$12,345", -1},
+      {"ShipYard|$1,234,567", -1},
+      {"12|a centre much too long|$1,234,567", 1},
+      {"12|centre|$1,234,567", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    clear();
+    FancyTitle(c.title);
+    ASSERT_GE(texts.size(), 2u);
+    const Drawn& coins = texts.back();
+    const double coinsEdge = 120 - textW(coins);
+    EXPECT_EQ(coins.o.Size, 16);
+    for (size_t i = 0; i < texts.size(); i++) {
+      EXPECT_EQ(texts[i].o.Y, 120);
+      EXPECT_EQ(texts[i].o.Valign, -1);
+      if (static_cast<int>(i) != c.shrunk) {
+        EXPECT_EQ(texts[i].o.Size, 16) << i;
+      }
+    }
+    if (c.shrunk == 0) {
+      EXPECT_LT(texts[0].o.Size, 16);
+      EXPECT_NEAR(-120 + textW(texts[0]), coinsEdge - 4, 1e-9);
+    } else if (c.shrunk == 1) {
+      EXPECT_LT(texts[1].o.Size, 16);
+      const double room = std::min(120 - textW(texts[0]), coinsEdge) - 4;
+      EXPECT_NEAR(textW(texts[1]) / 2, room, 1e-9);
+    }
+  }
 }
 
 TEST_F(Panels, StarInfoPricesTodosAndBlinks) {

@@ -196,7 +196,7 @@ void ApplyQuest(models::Game& game, Item& actor, const Item& quest) {
         q->QuestRequires = {{"visits", 12}};
         q->QuestResults = {{"coins", 100}, {".tut3", 1}};
         q->QuestText = "explore 12 locations";
-        q->QuestShortText = "expore";
+        q->QuestShortText = "explore";
         game.Add(q);
       } else {
         say(">>> unknown quest result " + key);

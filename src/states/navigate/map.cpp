@@ -16,6 +16,21 @@ namespace states::navigate {
 
 using ui::menu::Choice;
 
+namespace {
+
+// The hovered star's panels stand 64 units further out than on the star
+// screen (outer edges at x -184 and 184) where the view holds them; in a
+// narrower view their outer edges come in to 8 units inside its edges, but
+// never in past the star screen's.
+double panelOffset(const gfx::rect::Rect& view) {
+  constexpr double kEdge = 120, kFull = 64, kMargin = 8;
+  const double half = view.W / 2;
+  if (half >= kEdge + kFull) return kFull;
+  return std::max(0.0, half - kMargin - kEdge);
+}
+
+}  // namespace
+
 MapState::MapState(models::Game* g) : game(g) {}
 
 models::StateP NewMapState(models::Game* g) {
@@ -144,12 +159,13 @@ void MapState::Draw(const gfx::rect::Rect& view) {
     if (top != quests.end()) draw::TopQuest(*game, (*top)->N);
     quests.clear();
   }
+  const double dx = panelOffset(view);
   if (hover && hover->IsLocation && player && player->HasVisited(hover->N)) {
-    draw::StarDrawInfo(*game, hover->N, 64);
+    draw::StarDrawInfo(*game, hover->N, dx);
     if (int64_t dock = logic::calc::SatelliteAt(*game, hover->N))
-      draw::StarDrawSatelliteInfo(*game, dock, 64, 0);
+      draw::StarDrawSatelliteInfo(*game, dock, dx, 0);
   }
-  if (player) draw::StarDrawInventory(*game, game->Player, hover ? hover->N : 1, 64);
+  if (player) draw::StarDrawInventory(*game, game->Player, hover ? hover->N : 1, dx);
   menu->Draw(view);
 }
 

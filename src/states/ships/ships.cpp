@@ -1,6 +1,7 @@
 // The shipyard and its ship preview.
 #include "states/ships/ships.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -206,8 +207,11 @@ class previewState : public helpers::OrderState {
     gfx::text::Draw(text, o);
 
     if (auto shape = draw::GetShipShapeByKlass(*game, klass, 2)) {
+      // Sized by the class up to the great frigate's size: the largest hulls
+      // would reach over the figures and the bottom row.
+      constexpr double kMaxScale = 80;
       gfx::Push();
-      gfx::Scale(4 * data::GetShip(klass).Radius);
+      gfx::Scale(std::min(4 * data::GetShip(klass).Radius, kMaxScale));
       gfx::RotateY(2 * std::numbers::pi * game->T / 8);
       gfx::RotateZ(-std::numbers::pi / 2);
       shape->Draw();

@@ -224,7 +224,7 @@ TEST(Quests, TutorialAddsExplorationWhichEndsWithAnUnknownResult) {
   EXPECT_EQ(explore->QuestRequires, (models::IntMap{{"visits", 12}}));
   EXPECT_EQ(explore->QuestResults, (models::IntMap{{".tut3", 1}, {"coins", 100}}));
   EXPECT_EQ(explore->QuestText, "explore 12 locations");
-  EXPECT_EQ(explore->QuestShortText, "expore");
+  EXPECT_EQ(explore->QuestShortText, "explore");
   EXPECT_EQ(explore->AtLocation, 0);
   // Listed right after the primary quest, as the newest.
   auto listed = q::GetVisibleQuests(*w.g, *w.player);

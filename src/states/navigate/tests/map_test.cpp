@@ -2,8 +2,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "draw/draw.h"
+#include "gfx/text/text.h"
 #include "models/models.h"
 #include "states/navigate/navigate.h"
 #include "states/navigate/tests/fixture.h"
@@ -225,6 +229,56 @@ TEST_F(Map, WheelUpBAndEscapeZoomBackToTheStar) {
     EXPECT_TRUE(g->Actions.empty());
     ResetInput();
   }
+}
+
+// The hovered star's panels stand 64 units out where the view holds them
+// (outer edges at x -184 and 184); a narrower view brings their outer edges
+// in to 8 units inside its own, never in past the star screen's.
+TEST_F(Map, HoveredPanelsComeInToANarrowView) {
+  AddShip(*g, 1);
+  auto star = g->Get(a);
+  star->Imports = {{"apples", 1}};
+  star->Exports = {{"bananas", 1}};
+  player->Visited[a] = true;
+  player->Inventory["goats"] = 3;
+  AddSatellite(*g, a);
+  auto m = NewMap();
+  m->hover = star;
+  struct Drawn {
+    std::string text;
+    double x;
+  };
+  std::vector<Drawn> texts;
+  gfx::text::SetDrawHook([&](std::string_view s, const gfx::text::Options& o, const gfx::matrix::Matrix&) {
+    texts.push_back({std::string(s), o.X});
+  });
+  const struct {
+    const char* window;
+    double w, h, dx;
+  } cases[] = {
+      {"768 by 768", 256, 256, 0},
+      {"1280 by 1024", 320, 256, 32},
+      {"1024 by 768", 1024.0 / 3, 256, 1024.0 / 6 - 128},
+      {"600 by 900", 256, 384, 0},
+      {"view 368 wide", 368, 256, 64},
+      {"just under 368", 367, 256, 55.5},
+      {"1280 by 768", 1280.0 / 3, 256, 64},
+      {"no view", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    texts.clear();
+    m->Draw({-c.w / 2, -c.h / 2, c.w, c.h});
+    auto at = [&](std::string_view s) {
+      for (const auto& d : texts)
+        if (d.text == s) return d.x;
+      ADD_FAILURE() << "no " << s;
+      return 0.0;
+    };
+    for (const char* left : {"imports", "materials", "upgrades"}) EXPECT_DOUBLE_EQ(at(left), -120 - c.dx) << left;
+    for (const char* right : {"exports", "cargo", "product"}) EXPECT_DOUBLE_EQ(at(right), 120 + c.dx) << right;
+  }
+  gfx::text::SetDrawHook(nullptr);
 }
 
 }  // namespace

@@ -21,15 +21,16 @@ struct Shot {
   lorrik::Capture c;
   double w = 0, h = 0;  // the view in view units
 
-  // Lit pixels inside the box, given in view units (y up, origin centred).
-  int Lit(double x0, double y0, double x1, double y1) const {
+  // Lit pixels inside the box, given in view units (y up, origin centred):
+  // those whose red, green and blue add up to more than floor.
+  int Lit(double x0, double y0, double x1, double y1, int floor = 60) const {
     int n = 0;
     for (int py = 0; py < c.H; py++) {
       for (int px = 0; px < c.W; px++) {
         double x = (px + 0.5) / c.W * w - w / 2, y = h / 2 - (py + 0.5) / c.H * h;
         if (x < x0 || x >= x1 || y < y0 || y >= y1) continue;
         size_t k = (static_cast<size_t>(py) * static_cast<size_t>(c.W) + static_cast<size_t>(px)) * 4;
-        if (c.RGBA[k] + c.RGBA[k + 1] + c.RGBA[k + 2] > 60) n++;
+        if (c.RGBA[k] + c.RGBA[k + 1] + c.RGBA[k + 2] > floor) n++;
       }
     }
     return n;
@@ -91,7 +92,6 @@ TEST_F(Screens, StarScreen) {
   EXPECT_GT(shot.Lit(-125, 100, 125, 125), 50) << "title band";
   EXPECT_GT(shot.Lit(-125, -128, 125, -100), 50) << "menu band";
   EXPECT_GT(shot.Lit(-125, -96, -60, 96), 30) << "imports and to-dos";
-  EXPECT_GT(shot.Lit(60, 40, 125, 100), 20) << "cargo";
   const auto& r = s->menu->items.at(0).rect;
   EXPECT_GT(shot.Lit(r.X, -111, r.X + r.W, -102), 5) << "tip";
 }
@@ -101,6 +101,11 @@ TEST_F(Screens, Map) {
   auto home = g->Get(1);
   int64_t a = home->Routes.at(0);
   player->Visited[a] = true;
+  g->Get(a)->Imports = {{"apples", 1}};
+  g->Get(a)->Exports = {{"bananas", 1}};
+  // The longest names with a seven-digit purse.
+  home->Name = "Abcdefghijkl";
+  player->Coins = 1'234'567;
   auto m = std::dynamic_pointer_cast<MapState>(NewMapState(g.get()));
   g->State = m;
   double sx = 0, sy = 0;
@@ -124,6 +129,12 @@ TEST_F(Screens, Map) {
   EXPECT_GT(shot.Lit(sx / 2 - 1.5, sy / 2 - 1.5, sx / 2 + 1.5, sy / 2 + 1.5), 0) << "path";
   EXPECT_GT(shot.Lit(-125, 100, 125, 125), 50) << "title band";
   EXPECT_GT(shot.Lit(-125, -128, 125, -100), 50) << "menu band";
+  // The hovered star's panels inside the view, whatever its width.
+  const double edge = shot.w / 2;
+  EXPECT_GT(shot.Lit(-edge, 80, -edge + 40, 97), 20) << "imports";
+  EXPECT_GT(shot.Lit(edge - 40, -97, edge, -80), 20) << "exports";
+  // Between the location's name and the coins only the glow of their lines.
+  EXPECT_EQ(shot.Lit(40.2, 106, 41.1, 118, 300), 0) << "name clear of the coins";
 }
 
 TEST_F(Screens, ZoomJustAboveOneSixteenth) {

@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "actions/battle/tests/world.h"
+#include "data/ships.h"
 #include "gfx/gfx.h"
+#include "gfx/text/text.h"
 #include "lorrik/capture.h"
 #include "states/helpers/tests/lit.h"
 #include "states/ships/ships.h"
 #include "states/ships/tests/screens.h"
+#include "util/text.h"
 
 namespace {
 
@@ -72,6 +77,44 @@ TEST(ShipScreens, ShipyardWithAnOrderAndTheWarShipPreview) {
   ASSERT_EQ(preview.c.Err, "");
   EXPECT_GT(preview.lit({-40, -40, 80, 80}), 200);  // the model
   EXPECT_GT(preview.lit({70, -60, 50, 120}), 100);  // the figures
+}
+
+// Coloured pixels in a box of view units: the hulls' lines, not the white
+// and grey texts.
+int coloured(const lorrik::Capture& c, const gfx::rect::Rect& r) {
+  int n = 0;
+  states::helpers::testing::EachIn(c, r.X, r.Y, r.X + r.W, r.Y + r.H, [&](const uint8_t* p) {
+    if (std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 40) n++;
+  });
+  return n;
+}
+
+// The previews of the biggest classes, with both tips over the bottom row
+// showing, kept as screenshots to look at. Their hulls stay off every line
+// of the figures (size 12, right edges at x 120, eleven lines centred on y 0).
+TEST(ShipScreens, TheLargestHullsKeepOffTheFigures) {
+  for (const char* k : {"greatFrigate", "greatFrigateX2", "shipLine", "shipLineX2", "warShip"}) {
+    SCOPED_TRACE(k);
+    World w;
+    w.me().Coins = 3'000'000;
+    for (int i = 0; i < 5; i++) w.ship("cutter");
+    w.g->State = states::ships::NewBuyState(w.g.get(), std::make_shared<Prev>());
+    click(*w.g, k);
+    click(*w.g, "add");
+    ASSERT_FALSE(cell(*w.g, "add").Tip.empty());
+    ASSERT_FALSE(cell(*w.g, "ok").Tip.empty());
+    auto shot = capture(*w.g, (std::string(KORVANE_SCREENS_DIR "/preview-") + k + ".png").c_str());
+    ASSERT_EQ(shot.c.Err, "");
+    EXPECT_GT(shot.lit({-40, -40, 80, 80}), 200);  // the model
+    const auto& ship = data::GetShip(k);
+    const std::string lines[] = {"attack", util::NumberFormat(ship.Attack), "", "shield",
+                                 util::NumberFormat(ship.Shield), "", "cargo", util::NumberFormat(ship.HoldSize),
+                                 "", "price", "$" + util::NumberFormat(ship.Price)};
+    for (size_t i = 0; i < std::size(lines); i++) {
+      const double w = gfx::text::Size(lines[i], 12).W, top = 64 - 12 * static_cast<double>(i);
+      EXPECT_EQ(coloured(shot.c, {120 - w, top - 8, w, 8}), 0) << lines[i];
+    }
+  }
 }
 
 TEST(ShipScreens, FleetAndRepairShop) {
