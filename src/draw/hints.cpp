@@ -206,18 +206,23 @@ namespace {
 constexpr double kTopEdge = 120;
 constexpr double kTopY = 120;
 constexpr double kTopSize = 16;
-// Kept between a text of the top line made smaller and its neighbour.
-constexpr double kTopGap = 4;
+// A text of the top line that reaches its neighbour is made smaller, so
+// that one character's advance at the line's size lies between them: with
+// less, the glow of the two runs together and they read as one word.
+constexpr double kTopGap = kTopSize / 2;
 
 double width(std::string_view s, double size) { return gfx::text::Size(s, size).W; }
 
-// A text that would come nearer its neighbours than kTopGap is drawn at the
-// largest size that keeps that gap; one that keeps it stays at its own size.
-// 0 when no size does (a neighbour already takes all the room).
-double fitted(std::string_view s, double size, double room) {
+// The size of a text with `room` for it between its neighbours: its own
+// size while it stays clear of them, else the largest that leaves kTopGap to
+// each of its `sides` neighbours. 0 when no size does (the neighbours
+// already take all the room).
+double fitted(std::string_view s, double size, double room, int sides) {
   const double w = width(s, size);
-  // Measured at two sizes, a text that just fits may come out an ulp over.
-  if (w <= room + 1e-9) return size;
+  // Measured at two sizes, a text that just touches may come out an ulp
+  // either side: touching counts as reaching.
+  if (w < room - 1e-9) return size;
+  room -= sides * kTopGap;
   return room > 0 ? size * room / w : 0;
 }
 
@@ -225,9 +230,9 @@ double fitted(std::string_view s, double size, double room) {
 // (0 wide when absent), centred: it gets the nearer edge's room each side.
 double centreSize(std::string_view s, double size, double leftW, double rightW) {
   double half = std::numeric_limits<double>::infinity();  // no neighbour, no bound
-  if (leftW > 0) half = kTopEdge - leftW - kTopGap;
-  if (rightW > 0) half = std::min(half, kTopEdge - rightW - kTopGap);
-  return fitted(s, size, 2 * half);
+  if (leftW > 0) half = kTopEdge - leftW;
+  if (rightW > 0) half = std::min(half, kTopEdge - rightW);
+  return std::isfinite(half) ? fitted(s, size, 2 * half, 2) : size;
 }
 
 void topText(std::string_view s, double x, int align, double size) {
@@ -260,7 +265,7 @@ void FancyTitle(std::string_view title) {
   double leftSize = kTopSize;
   // Beside a centre text the left one keeps its size; alone with the right
   // one, it gets all the line up to it.
-  if (centre.empty() && !right.empty()) leftSize = fitted(left, kTopSize, 2 * kTopEdge - rightW - kTopGap);
+  if (centre.empty() && !right.empty()) leftSize = fitted(left, kTopSize, 2 * kTopEdge - rightW, 1);
   const double leftW = left.empty() ? 0 : width(left, leftSize);
   const double ownSize = centre.find('\n') == std::string_view::npos ? kTopSize : 8;
   topText(left, -kTopEdge, 1, leftSize);

@@ -229,8 +229,9 @@ TEST_F(Panels, TopLinesAndMission) {
 // right one's inner edge.
 double textW(const Drawn& d) { return gfx::text::Size(d.text, d.o.Size).W; }
 
-// A centre text that would come within 4 units of the turn number or the
-// coins shrinks to keep exactly that gap; one that keeps it stays at 16.
+// A centre text that would touch or run into the turn number or the coins
+// shrinks to leave a character's advance (8) to them; one that stays clear
+// stays at 16, however close.
 TEST_F(Panels, TopLineNameShrinksBetweenTurnAndCoins) {
   struct Case {
     const char* name;
@@ -239,7 +240,7 @@ TEST_F(Panels, TopLineNameShrinksBetweenTurnAndCoins) {
   } cases[] = {
       {"Abcdefghijkl", 1, 1'000'000, true},    // 12 letters: into the coins
       {"Abcdefghijk", 1, 1'000'000, true},     // 11: touching them
-      {"Abcdefghij", 1, 1'000'000, false},     // 10: exactly the gap left
+      {"Abcdefghij", 1, 1'000'000, false},     // 10: 4 units clear, as it always was
       {"Abcdefghijkl", 1, 999'999, false},     // smaller coins, more room
       {"home", 1234, 1'000'000, false},
       {"Abcdefghijkl", 12'345'678, 150, true},  // the turn number bounds it too
@@ -262,13 +263,13 @@ TEST_F(Panels, TopLineNameShrinksBetweenTurnAndCoins) {
     EXPECT_EQ(name.o.Align, 0);
     EXPECT_EQ(name.o.Y, 120);
     EXPECT_EQ(name.o.Valign, -1);
-    const double room = std::min(120 - textW(turn), 120 - textW(coins)) - 4;
+    const double room = std::min(120 - textW(turn), 120 - textW(coins));
     if (c.shrinks) {
       EXPECT_LT(name.o.Size, 16);
-      EXPECT_NEAR(textW(name) / 2, room, 1e-9);
+      EXPECT_NEAR(textW(name) / 2, room - 8, 1e-9);
     } else {
       EXPECT_EQ(name.o.Size, 16);
-      EXPECT_LE(textW(name) / 2, room + 1e-9);
+      EXPECT_LT(textW(name) / 2, room);
     }
   }
   // Coins that leave no room at all: no name, rather than one over them.
@@ -312,10 +313,10 @@ TEST_F(Panels, LongTitlesShrinkClearOfTheCoins) {
     }
     if (c.shrunk == 0) {
       EXPECT_LT(texts[0].o.Size, 16);
-      EXPECT_NEAR(-120 + textW(texts[0]), coinsEdge - 4, 1e-9);
+      EXPECT_NEAR(-120 + textW(texts[0]), coinsEdge - 8, 1e-9);
     } else if (c.shrunk == 1) {
       EXPECT_LT(texts[1].o.Size, 16);
-      const double room = std::min(120 - textW(texts[0]), coinsEdge) - 4;
+      const double room = std::min(120 - textW(texts[0]), coinsEdge) - 8;
       EXPECT_NEAR(textW(texts[1]) / 2, room, 1e-9);
     }
   }
