@@ -60,7 +60,8 @@ void BM_BattleCapped(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleCapped)->Unit(benchmark::kMillisecond);
 
-void BM_FrameBattle(benchmark::State& state) {
+// Six war ships and six cutters against 24 beasts.
+void BM_FrameBattle24Rivals(benchmark::State& state) {
   lorrik::SetSingle(lorrik::New(nullptr));
   World w;
   muster(w, 6, 6, 24);
@@ -87,7 +88,7 @@ void BM_FrameBattle(benchmark::State& state) {
   state.counters["pieces"] = double(pieces);
   lorrik::SetSingle(nullptr);
 }
-BENCHMARK(BM_FrameBattle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameBattle24Rivals)->Unit(benchmark::kMillisecond);
 
 // One whole frame of the current screen: tick, drawing, hidden-line pass.
 void screenFrames(benchmark::State& state, World& w) {
@@ -106,7 +107,8 @@ void screenFrames(benchmark::State& state, World& w) {
   state.counters["pieces"] = double(pieces);
 }
 
-void BM_FrameShipyard(benchmark::State& state) {
+// The shipyard at a bare star, the player with no ship yet.
+void BM_FrameShipyardBareStar(benchmark::State& state) {
   lorrik::SetSingle(lorrik::New(nullptr));
   World w;
   w.g->State = states::ships::NewBuyState(w.g.get(), std::make_shared<shiptest::Prev>());
@@ -114,7 +116,7 @@ void BM_FrameShipyard(benchmark::State& state) {
   w.g->State = nullptr;
   lorrik::SetSingle(nullptr);
 }
-BENCHMARK(BM_FrameShipyard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameShipyardBareStar)->Unit(benchmark::kMillisecond);
 
 void BM_FrameShipPreview(benchmark::State& state) {
   lorrik::SetSingle(lorrik::New(nullptr));

@@ -5,6 +5,7 @@
 #include "draw/tests/late.h"
 #include "lorrik/lorrik.h"
 #include "lorrik/vpu/vpu.h"
+#include "quiet.h"
 
 namespace {
 
@@ -14,7 +15,11 @@ template <typename Draw>
 void frames(benchmark::State& state, Draw draw) {
   lorrik::SetSingle(lorrik::New(nullptr));
   gfx::Reset();
-  auto g = draw::testing::LateGalaxy();
+  models::GameP g;
+  {
+    bench::Quiet q;  // generation's progress lines
+    g = draw::testing::LateGalaxy();
+  }
   lorrik::vpu::VPU vpu;
   size_t queued = 0, pieces = 0;
   auto frame = [&] {

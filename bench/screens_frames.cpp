@@ -24,6 +24,7 @@
 #include "main/driver.h"
 #include "platform/count_new.h"
 #include "platform/random.h"
+#include "quiet.h"
 #include "states/action/action.h"
 #include "states/navigate/navigate.h"
 #include "states/ships/ships.h"
@@ -53,7 +54,10 @@ struct Late {
 
   Late() {
     lorrik::SetSingle(lorrik::New(nullptr));
-    g = draw::testing::LateGalaxy(11);
+    {
+      bench::Quiet q;  // generation's progress lines
+      g = draw::testing::LateGalaxy(11);
+    }
     auto& G = *g;
     auto me = G.PlayerItem();
     std::vector<int64_t> gone;

@@ -1,6 +1,6 @@
-// Whole frames of the star screen, the map and the zoom: the screen's Loop
-// and Draw, then the hidden-line pass over what they queued, with all 72
-// stars visited. Goal: a cached frame under 4 ms, every zoom frame from an
+// Whole frames of a new game's star screen, map and zoom at the home port:
+// the screen's Loop and Draw, then the hidden-line pass over what they
+// queued, with all 72 stars visited and the first ship bought. Goal: a cached frame under 4 ms, every zoom frame from an
 // empty mesh cache under 16 ms.
 #include <benchmark/benchmark.h>
 
@@ -62,14 +62,14 @@ void steady(benchmark::State& state, Scene& sc) {
   state.counters["lines"] = static_cast<double>(lines);
 }
 
-void BM_FrameStarScreen(benchmark::State& state) {
+void BM_FrameStarScreenNewGame(benchmark::State& state) {
   Scene sc;
   sc.g->State = states::navigate::NewStarState(sc.g.get());
   steady(state, sc);
 }
-BENCHMARK(BM_FrameStarScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStarScreenNewGame)->Unit(benchmark::kMillisecond);
 
-void BM_FrameMap(benchmark::State& state) {
+void BM_FrameMapNewGame(benchmark::State& state) {
   Scene sc;
   auto m = std::dynamic_pointer_cast<MapState>(states::navigate::NewMapState(sc.g.get()));
   sc.g->State = m;
@@ -80,12 +80,12 @@ void BM_FrameMap(benchmark::State& state) {
   steady(state, sc);
   if (!m->hover) state.SkipWithError("no star hovered");
 }
-BENCHMARK(BM_FrameMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameMapNewGame)->Unit(benchmark::kMillisecond);
 
 // 1/s = 31.25 - 30.25 p; 15.9 puts s just above 1/16.
 constexpr double kJustAbove = (31.25 - 15.9) / 30.25;
 
-void BM_FrameZoom(benchmark::State& state) {
+void BM_FrameZoomNewGame(benchmark::State& state) {
   Scene sc;
   auto z = std::make_shared<ZoomState>(sc.g.get(), 1, 0.032, 1, nullptr);
   sc.g->State = z;
@@ -95,7 +95,7 @@ void BM_FrameZoom(benchmark::State& state) {
   for (auto _ : state) lines = sc.frame(0);
   state.counters["lines"] = static_cast<double>(lines);
 }
-BENCHMARK(BM_FrameZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameZoomNewGame)->Unit(benchmark::kMillisecond);
 
 // Every frame of a whole zoom, in or out, starting with no mesh built; the
 // slowest zoom frame is what counts. The frame that hands over draws the

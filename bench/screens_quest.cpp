@@ -10,6 +10,7 @@
 #include "gfx/gfx.h"
 #include "lorrik/lorrik.h"
 #include "lorrik/vpu/vpu.h"
+#include "quiet.h"
 #include "states/helpers/tests/screen.h"
 #include "states/quest/screens.h"
 #include "states/quest/tests/world.h"
@@ -43,7 +44,11 @@ void frames(benchmark::State& state, models::Game& g) {
 // Six fleet ships, two rivals and the ranch at the ranch's star.
 void BM_FrameQuestDetail(benchmark::State& state) {
   lorrik::SetSingle(lorrik::New(nullptr));
-  auto g = draw::testing::LateGalaxy();
+  models::GameP g;
+  {
+    bench::Quiet q;  // generation's progress lines
+    g = draw::testing::LateGalaxy();
+  }
   int64_t ranchStar = 0, questN = 0;
   for (const auto& [n, it] : g->Items) {
     if (it->IsSatellite) ranchStar = it->AtLocation;

@@ -51,7 +51,8 @@ void BM_RouteCalcFull(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteCalcFull)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameFlyAction(benchmark::State& state) {
+// A fleet of one ship of each class and the pod leaving the port.
+void BM_FrameFlyActionMixedFleet(benchmark::State& state) {
   lorrik::SetSingle(lorrik::New(nullptr));
   auto g = galaxy();
   auto port = g->Get(1);
@@ -113,6 +114,6 @@ void BM_FrameFlyAction(benchmark::State& state) {
   state.counters["instructions"] = double(lorrik::Instructions().size());
   lorrik::SetSingle(nullptr);
 }
-BENCHMARK(BM_FrameFlyAction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameFlyActionMixedFleet)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "actions/battle/battle.h"
 #include "actions/fly/fly.h"
+#include "actions/quest/quest.h"
 #include "flow/save.h"
 #include "logic/flight/flight.h"
 #include "logic/hints/hints.h"
@@ -78,6 +79,27 @@ void planRival(models::Game& g, const models::Item& ship) {
       break;
     }
   }
+}
+
+// A quest-completion card whose quest is gone: the batch played after the
+// card was queued completed it ("Complete" at the quest's star) and paid.
+bool questGone(const models::Game& g, const models::StateP& scene) {
+  auto in = std::dynamic_pointer_cast<states::action::InterruptState>(scene);
+  auto card = in ? std::dynamic_pointer_cast<actions::quest::QuestAction>(in->focus) : nullptr;
+  if (!card) return false;
+  auto q = g.Get(card->questN);
+  return !q || !q->IsQuest;
+}
+
+// The first queued scene still worth showing, taken off the queue with the
+// spent cards before it.
+models::StateP nextScene(models::Game& g) {
+  while (!g.Scenes.empty()) {
+    models::StateP s = g.Scenes.front();
+    g.Scenes.erase(g.Scenes.begin());
+    if (!questGone(g, s)) return s;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -188,15 +210,15 @@ void shuffle(std::vector<int64_t>& list) {
 }
 
 bool process(models::Game& g) {
-  if (!g.Scenes.empty()) {
-    g.State = g.Scenes.front();
-    g.Scenes.erase(g.Scenes.begin());
+  if (auto scene = nextScene(g)) {
+    g.State = std::move(scene);
     return true;
   }
   if (auto player = g.PlayerItem()) {
     for (const auto& q : logic::quests::GetAllQuests(g, *player)) {
       if (!q->QuestAuto || logic::quests::Progress(g, *player, *q) != 100) continue;
-      // Until quest completions exist there is nothing to show.
+      // Its lines are taken now; should the batch below complete the quest
+      // first, nextScene drops the card.
       if (auto focus = states::quest::NewQuestAction(&g, g.Player, q->N))
         g.AddScene(newInterrupt(g, std::move(focus)));
       break;
@@ -241,9 +263,8 @@ void postTurn(models::Game& g) {
 }
 
 void hijack(models::Game& g) {
-  if (!g.Scenes.empty()) {
-    g.State = g.Scenes.front();
-    g.Scenes.erase(g.Scenes.begin());
+  if (auto scene = nextScene(g)) {
+    g.State = std::move(scene);
     return;
   }
   g.State = toNavigate(g);

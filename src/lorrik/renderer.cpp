@@ -11,9 +11,14 @@ namespace mt = platform::mainthread;
 namespace {
 
 // The glow texture every line is drawn with; false when it is missing.
-// Options 0x40 and 0x02: mipmapped linear filtering, alpha cleared.
+// Options 0x40 and 0x02: mipmapped linear filtering, alpha cleared. A file
+// named "lines" in the working folder comes first; when it does not load
+// (its failure printed once), the built-in lines.png stands in, so that a
+// stray file cannot blank every frame.
 bool lineTexture(dorvat::Gfx& gfx, Sprite& sprite, unsigned& texture) {
-  auto img = dorvat::loadImg(gfx, "lines", dorvat::kTextureMipmap | dorvat::kTextureNoAlpha);
+  constexpr int opts = dorvat::kTextureMipmap | dorvat::kTextureNoAlpha;
+  auto img = dorvat::loadImg(gfx, "lines", opts);
+  if (!img) img = dorvat::loadImg(gfx, "lines.png", opts);
   if (!img) return false;
   sprite = Sprite{img->Rect, img->Shape};
   texture = img->Texture;

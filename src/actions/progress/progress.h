@@ -27,7 +27,7 @@ class ProgressAction : public models::Action {
 
 // The bar across the bottom of a progress line, filled up to frac (0 to 1) of
 // the view's width, its lines at y bottom and top, and the rounded percentage
-// in black at its right end in the size and row of `o`.
+// in white (text colour 0) at its right end in the size and row of `o`.
 void DrawBar(gfx::text::Options o, double frac, double bottom, double top);
 
 std::shared_ptr<ProgressAction> NewAction(models::Game* g, int64_t actorN, std::string text,

@@ -6,9 +6,12 @@
 
 #include "flow/save.h"
 #include "flow/tests/scripted.h"
+#include "logic/quests/quests.h"
 #include "main/driver.h"
 #include "platform/random.h"
+#include "states/action/action.h"
 #include "states/navigate/navigate.h"
+#include "states/quest/quest.h"
 #include "ui/dev/dev.h"
 #include "util/sat.h"
 
@@ -237,6 +240,57 @@ TEST(Resume, TurnsAdvanceOnlyWhenThePlayerActs) {
   EXPECT_EQ(f.g.Turn, 0);
 }
 
+// A quest-completion card whose quest is gone (paid by "Complete" in the
+// batch after it was queued) is dropped where a scene is made current: the
+// next scene, the batch or the screen after the turn follows.
+TEST(Scenes, ACardWhoseQuestIsGoneIsDropped) {
+  enum Want { kCard, kScene, kRunner, kNothing, kStar };
+  struct Case {
+    const char* name;
+    bool spent;      // the card's quest is gone
+    bool another;    // a scene queued after the card
+    bool action;     // an action waiting for its batch
+    bool byHijack;   // hijack (after a turn) rather than process (within one)
+    Want want;
+  } cases[] = {
+      {"a live card shows", false, false, false, false, kCard},
+      {"then the next scene", true, true, false, false, kScene},
+      {"then the batch", true, false, true, false, kRunner},
+      {"then nothing to show", true, false, false, false, kNothing},
+      {"after the turn, a live card shows", false, false, false, true, kCard},
+      {"after the turn, the next scene", true, true, false, true, kScene},
+      {"after the turn, the star screen", true, false, false, true, kStar},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.player->Coins = 10;
+    auto q = add(f.g, {.QuestSeen = true, .QuestAuto = true, .IsQuest = true, .AtLocation = f.a->N});
+    q->QuestRequires = {{"coins", 1}};
+    auto card = states::action::NewInterrupt(&f.g, [] {}, states::quest::NewQuestAction(&f.g, f.g.Player, q->N));
+    f.g.AddScene(card);
+    auto scene = std::make_shared<testing::Idle>();
+    if (c.another) f.g.AddScene(scene);
+    if (c.action) f.g.AddAction(NewScripted({.ActorN = f.g.Player}));
+    if (c.spent) f.g.Del(q->N);
+    bool shown = true;
+    if (c.byHijack) {
+      hijack(f.g);
+    } else {
+      shown = process(f.g);
+    }
+    EXPECT_EQ(shown, c.want != kNothing);
+    switch (c.want) {
+      case kCard: EXPECT_EQ(f.g.State, card); break;
+      case kScene: EXPECT_EQ(f.g.State, scene); break;
+      case kRunner: EXPECT_TRUE(std::dynamic_pointer_cast<states::action::ActionState>(f.g.State)); break;
+      case kNothing: EXPECT_FALSE(f.g.State); break;
+      case kStar: EXPECT_TRUE(std::dynamic_pointer_cast<states::navigate::StarState>(f.g.State)); break;
+    }
+    EXPECT_TRUE(f.g.Scenes.empty());
+  }
+}
+
 // Drives whole turns through the real start-up and tick.
 class Turns : public ::testing::Test {
  protected:
@@ -315,6 +369,48 @@ TEST_F(Turns, BeggingAloneIsOneSecondOnePaymentOneSave) {
   EXPECT_TRUE(std::dynamic_pointer_cast<states::navigate::StarState>(g.State));
   for (int i = 0; i < 60; i++) d.Tick();
   EXPECT_EQ(g.Turn, 1);
+}
+
+// An edited save: the task "buy ship", which has a star, met and still
+// there. "Complete" chosen at its star pays once, and its completion card,
+// queued as the turn began, never shows.
+TEST_F(Turns, CompleteAtTheStarOfAMetTaskShowsNoCard) {
+  {
+    models::Game& g = d.game();
+    auto me = g.PlayerItem();
+    auto ship = add(g, {.OwnerN = me->N, .TeamN = me->TeamN, .Klass = "cutter", .AtLocation = me->AtLocation,
+                        .SwarmTo = me->N, .IsShip = true, .IsWarship = true});
+    ship->Radius = 4;
+    ASSERT_FALSE(Save(d.SavePath(), g));
+  }
+  d.Reset();
+  models::Game& g = d.game();
+  ItemP task;
+  for (const auto& [n, it] : g.Items)
+    if (it->IsQuest && it->QuestAuto) task = it;
+  ASSERT_TRUE(task);
+  ASSERT_EQ(task->AtLocation, g.PlayerItem()->AtLocation);
+  ASSERT_EQ(logic::quests::Progress(g, *g.PlayerItem(), *task), 100);
+  const int64_t coins = g.PlayerItem()->Coins;
+  // What the quest screen's "Complete" queues.
+  g.AddAction(states::quest::NewQuestAction(&g, g.Player, task->N));
+  int cardFrames = 0;  // frames with a completion card on screen
+  ::testing::internal::CaptureStdout();
+  bool over = d.RunUntil(
+      [&] {
+        if (std::dynamic_pointer_cast<states::action::InterruptState>(g.State)) {
+          cardFrames++;
+          d.Key(ui::dev::B);  // "continue", once it is offered
+        }
+        return g.Turn == 1 && g.Step == 0;
+      },
+      20 * 60);
+  ::testing::internal::GetCapturedStdout();  // the quest's result line
+  ASSERT_TRUE(over);
+  EXPECT_EQ(cardFrames, 0);
+  EXPECT_EQ(g.PlayerItem()->Coins, coins + 50);
+  EXPECT_FALSE(g.Get(task->N));
+  EXPECT_TRUE(g.Scenes.empty());
 }
 
 TEST_F(Turns, ResetMidTurnReturnsToTheLastSave) {

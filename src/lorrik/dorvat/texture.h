@@ -6,7 +6,8 @@
 // a failure is reported once and never retried.
 //
 // For the renderer: loadImg(gfx, "lines", 66) once per frame (loop thread)
-// gives the glow texture, or null after printing why it is missing.
+// gives the glow texture, or null after printing why it is missing; the
+// renderer then asks for the built-in "lines.png" the same way.
 #include <cstddef>
 #include <functional>
 #include <istream>

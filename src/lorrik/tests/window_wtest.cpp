@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lorrik/capture.h"
+#include "lorrik/dorvat/files.h"
 #include "lorrik/engine.h"
 #include "platform/mainthread.h"
 
@@ -191,19 +192,30 @@ TEST(Window, BrokenShaderSkipsDrawing) {
   EXPECT_EQ(left, 0u);
 }
 
-// A line texture that cannot be had is reported once, and nothing is drawn.
-TEST(Window, MissingOrTooLargeLineTextureSkipsDrawing) {
+// A "lines" file that does not load is reported once and the built-in
+// lines.png draws in its place; with no texture at all nothing is drawn.
+TEST(Window, LinesThatFailToLoadGiveWayToTheBuiltInTexture) {
   std::string wide;  // wider than any GL allows
   stbi_write_png_to_func(
       [](void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); },
       &wide, 40000, 8, 4, std::vector<uint8_t>(40000 * 8 * 4, 255).data(), 40000 * 4);
+  const std::string empty, cut(lorrik::dorvat::sysFile("lines.png").substr(0, 2000));
+  const std::string decoding = "failed to load image: error decoding: lines: ";
   struct Case {
     const char* name;
     const std::string* file;  // what "lines" holds; null: there is no file
-    std::string printed;      // followed by the GL limit when there is a file, and a line feed
+    bool builtIn;             // the built-in set opens
+    // The start of each line on standard error ("<limit>": the GL limit).
+    std::vector<std::string> printed;
+    bool lit;
   } cases[] = {
-      {"missing", nullptr, "failed to load image: error opening: lines: file does not exist"},
-      {"40000x8", &wide, "failed to load image: error decoding: lines: image 40000x8 exceeds the texture limit "},
+      {"no file anywhere", nullptr, false,
+       {"failed to load image: error opening: lines: file does not exist",
+        "failed to load image: error opening: lines.png: file does not exist"},
+       false},
+      {"0-byte lines", &empty, true, {decoding + "unknown image format"}, true},
+      {"cut PNG lines", &cut, true, {decoding}, true},  // then the decoder's words
+      {"40000x8 lines", &wide, true, {decoding + "image 40000x8 exceeds the texture limit <limit>"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,6 +229,9 @@ TEST(Window, MissingOrTooLargeLineTextureSkipsDrawing) {
             lorrik::Single()->gfx->Open = [&](const std::string& name,
                                               std::string& err) -> std::unique_ptr<std::istream> {
               if (c.file != nullptr && name == "lines") return std::make_unique<std::istringstream>(*c.file);
+              if (c.builtIn) {
+                if (auto s = lorrik::dorvat::sysOpen(name)) return s;
+              }
               err = "no files here";
               return nullptr;
             };
@@ -226,11 +241,33 @@ TEST(Window, MissingOrTooLargeLineTextureSkipsDrawing) {
         "");
     std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(cap.Err, "");
-    EXPECT_GT(limit, 0);
-    EXPECT_EQ(err, c.printed + (c.file ? std::to_string(limit) : "") + "\n");  // once
-    int lit = 0;
-    for (size_t i = 0; i < cap.RGBA.size(); i += 4) lit += (cap.RGBA[i] | cap.RGBA[i + 1] | cap.RGBA[i + 2]) != 0;
-    EXPECT_EQ(lit, 0);
+    ASSERT_GT(limit, 0);
+    // Each once, though three frames asked.
+    std::vector<std::string> lines;
+    for (size_t b = 0, e; b < err.size(); b = e + 1) {
+      e = err.find('\n', b);
+      if (e == std::string::npos) e = err.size();
+      lines.push_back(err.substr(b, e - b));
+    }
+    ASSERT_EQ(lines.size(), c.printed.size()) << err;
+    for (size_t i = 0; i < lines.size(); i++) {
+      std::string want = c.printed[i];
+      if (auto at = want.find("<limit>"); at != std::string::npos) want.replace(at, 7, std::to_string(limit));
+      EXPECT_EQ(lines[i].substr(0, want.size()), want);
+      if (c.file != &cut) {
+        EXPECT_EQ(lines[i], want);
+      }
+    }
+    ASSERT_EQ(cap.W, 768);
+    if (c.lit) {
+      EXPECT_GE(at(cap, 384, 384).r, 250);  // the core, as the built-in texture draws it
+      EXPECT_GE(at(cap, 384 + 240, 384).r, 250);
+      EXPECT_EQ(at(cap, 384, 384 - 60).r, 0);  // 20 units off the line: dark
+    } else {
+      int lit = 0;
+      for (size_t i = 0; i < cap.RGBA.size(); i += 4) lit += (cap.RGBA[i] | cap.RGBA[i + 1] | cap.RGBA[i + 2]) != 0;
+      EXPECT_EQ(lit, 0);
+    }
   }
 }
 
