@@ -6,6 +6,7 @@
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace flow {
 
@@ -254,34 +255,43 @@ Error Save(const std::string& fname, const models::Game& g) {
 
 Loaded Load(const std::string& fname) {
   Loaded out;
-  int fd = ::open(fname.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking on a FIFO without a writer, nor taking a terminal; the
+  // type is asked of what was opened, so it cannot change in between.
+  int fd = ::open(fname.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     out.missing = errno == ENOENT;
     out.err = sysErr("load: open", fname, errno);
     return out;
   }
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) {
-    out.err = sysErr("load: stat", fname, errno);
+  auto fail = [&](Error err) {
     ::close(fd);
+    out.err = std::move(err);
     return out;
-  }
+  };
+  auto refuse = [&](const std::string& why) { return fail(platform::errors::New("load: " + fname + ": " + why)); };
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return fail(sysErr("load: stat", fname, errno));
+  // A device or a FIFO could be read for ever.
+  if (S_ISDIR(st.st_mode)) return refuse("is a directory");
+  if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+  const std::string tooBig = "larger than " + std::to_string(kMaxSaveBytes) + " bytes";
+  if (st.st_size < 0 || uint64_t(st.st_size) > kMaxSaveBytes) return refuse(tooBig);
   std::string bytes;
-  if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
+  bytes.reserve(size_t(st.st_size));
   char buf[65536];
-  for (;;) {
+  // Stops past the bound too, for a file that grows or whose size lies.
+  while (bytes.size() <= kMaxSaveBytes) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      out.err = sysErr("load: read", fname, errno);
-      ::close(fd);
-      return out;
+      return fail(sysErr("load: read", fname, errno));
     }
     if (n == 0) break;
     bytes.append(buf, size_t(n));
   }
+  if (bytes.size() > kMaxSaveBytes) return refuse(tooBig);
   ::close(fd);
-  if (S_ISREG(st.st_mode) && bytes.size() != size_t(st.st_size)) {
+  if (bytes.size() != size_t(st.st_size)) {
     out.err = platform::errors::New("load: short read of " + fname);
     return out;
   }

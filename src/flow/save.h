@@ -2,6 +2,7 @@
 // The save file: the header row with the game counters, then one row of 57
 // cells per item. Saves are atomic: a temporary file flushed to disk and
 // renamed over the old one, so a crash or a full disk never loses a save.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,8 @@
 namespace flow {
 
 inline constexpr const char* kSaveName = "save.tsv";
+// The largest save that loads: a played game's is about 25 KB.
+inline constexpr size_t kMaxSaveBytes = size_t(16) << 20;
 
 // Where and how the turn engine and start-up save. Tests and benchmarks set
 // it; the game keeps the defaults.
@@ -52,7 +55,8 @@ struct Loaded {
   platform::errors::Error err;
   bool missing = false;        // the file does not exist (err is set too)
 };
-// Reads the whole file; a failed or short read is an error.
+// Reads the whole file; a failed or short read is an error, and so is
+// anything but a regular file of at most kMaxSaveBytes.
 Loaded Load(const std::string& fname);
 
 // Why a loaded game cannot be played (empty when it can): no player actor

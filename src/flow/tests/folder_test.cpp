@@ -1,0 +1,109 @@
+// What the save meets in its folder: files of every kind where the save
+// should be.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "flow/save.h"
+#include "main/driver.h"
+#include "platform/sanitized.h"
+
+namespace flow {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct stat lstatOf(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) st.st_ino = 0;
+  return st;
+}
+
+bool sparse(const std::string& path, off_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::ftruncate(fd, size) == 0;
+  ::close(fd);
+  return ok;
+}
+
+TEST(Folder, OnlyARegularFileWithinTheBoundIsASave) {
+  const std::string tooBig = "larger than " + std::to_string(kMaxSaveBytes) + " bytes";
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a FIFO without a writer", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+       "not a regular file"},
+      {"a link to /dev/zero", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
+       "not a regular file"},
+      {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, "is a directory"},
+      {"a byte past the bound", [](const std::string& p) { return sparse(p, off_t(kMaxSaveBytes) + 1); },
+       tooBig},
+      // Refused on its size: reading it would never end.
+      {"a terabyte", [](const std::string& p) { return sparse(p, off_t(1) << 40); }, tooBig},
+  };
+  // An open that waits for the FIFO's writer ends the program rather than
+  // hang it.
+  struct Alarm {
+    Alarm() { ::alarm(120); }
+    ~Alarm() { ::alarm(0); }
+  } alarm;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    korvane::Driver d;
+    const std::string path = d.SavePath();
+    ASSERT_TRUE(c.make(path));
+    Loaded l = Load(path);
+    EXPECT_FALSE(l.game);
+    EXPECT_FALSE(l.missing);
+    EXPECT_EQ(l.err.Text(), "load: " + path + ": " + c.why);
+
+    // Start-up moves the very thing aside, as it does a damaged save.
+    const struct stat before = lstatOf(path);
+    ::testing::internal::CaptureStdout();
+    d.Start();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    // Its first line; generation's progress follows.
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), path + " cannot be played (load: " + path + ": " + c.why + "): moved to " + path +
+                       ".bad, starting a new game\n");
+    const struct stat after = lstatOf(path + ".bad");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    EXPECT_TRUE(d.game().PlayerItem());
+  }
+  // At the bound it is read.
+  korvane::Driver d;
+  ASSERT_TRUE(sparse(d.SavePath(), off_t(kMaxSaveBytes)));
+  Loaded l = Load(d.SavePath());
+  EXPECT_FALSE(l.err) << l.err.Text();
+  EXPECT_TRUE(l.game);
+}
+
+// A file whose size says nothing of its length (0 here, and endless) is read
+// no further than the bound.
+TEST(Folder, AnEndlessFileIsReadNoFurtherThanTheBound) {
+  // A failure would read until memory runs out: the child has little.
+  if (platform::kSanitized) GTEST_SKIP() << "the sanitizers need more address space than the limit";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    struct rlimit r{1 << 30, 1 << 30};
+    ::setrlimit(RLIMIT_AS, &r);
+    Loaded l = Load("/proc/self/pagemap");
+    ::_exit(!l.game && l.err.Text().find("larger than") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace
+}  // namespace flow
