@@ -1,10 +1,12 @@
 #include "flow/save.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -309,22 +311,70 @@ std::string Unplayable(const models::Game& g) {
   return "";
 }
 
+namespace {
+
+// rename that fails with EEXIST rather than replace what is at `to`.
+int renameNoReplace(const char* from, const char* to) {
+  if (!Options().renameNoReplace) {
+    errno = EINVAL;
+    return -1;
+  }
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#elif defined(SYS_renameat2)
+  return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u));
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+// One try at moving `from` to the name `to`: 0 when moved, EEXIST when the
+// name is taken, else the error.
+int moveIfFree(const std::string& from, const std::string& to, const char** what) {
+  *what = "rename";
+  if (renameNoReplace(from.c_str(), to.c_str()) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // Not supported here. A hard link refuses a taken name too, for anything
+  // but a folder; linkat without AT_SYMLINK_FOLLOW links a symbolic link
+  // itself.
+  struct stat st{};
+  *what = "stat";
+  if (::lstat(from.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) {
+    *what = "link";
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) return errno;
+    *what = "unlink";
+    if (::unlink(from.c_str()) != 0) {
+      int e = errno;
+      ::unlink(to.c_str());
+      return e;
+    }
+    return 0;
+  }
+  // A folder cannot be linked: check, then rename, which at worst replaces
+  // an empty folder made in between.
+  *what = "stat";
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  *what = "rename";
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno == ENOTEMPTY ? EEXIST : errno;
+  return 0;
+}
+
+}  // namespace
+
 std::string Quarantine(const std::string& fname, Error* err) {
   const std::string base = fname + ".bad";
   // Bounded so that a folder full of old damaged saves cannot hang start-up.
   for (int i = 0; i < 100000; i++) {
     std::string to = i == 0 ? base : base + "." + std::to_string(i);
-    struct stat st{};
-    if (::lstat(to.c_str(), &st) == 0) continue;
-    if (errno != ENOENT) {
-      if (err) *err = sysErr("move aside: stat", to, errno);
-      return "";
-    }
-    if (::rename(fname.c_str(), to.c_str()) != 0) {
-      if (err) *err = sysErr("move aside: rename", fname, errno);
-      return "";
-    }
-    return to;
+    const char* what = "";
+    int e = moveIfFree(fname, to, &what);
+    if (e == 0) return to;
+    if (e == EEXIST) continue;
+    if (err) *err = sysErr(std::string("move aside: ") + what, fname, e);
+    return "";
   }
   if (err) *err = platform::errors::New("move aside: no free name for " + base);
   return "";

@@ -28,6 +28,9 @@ struct SaveOptions {
   // Set when a damaged save could not be moved aside: saves then fail
   // instead of overwriting it.
   std::string blocked;
+  // Off, a damaged save is moved aside as on a file system that cannot
+  // rename without replacing (tests).
+  bool renameNoReplace = true;
 };
 SaveOptions& Options();
 // dir/save.tsv of Options().
@@ -64,7 +67,9 @@ Loaded Load(const std::string& fname);
 std::string Unplayable(const models::Game& g);
 
 // Moves a damaged save aside to fname + ".bad", or the first free
-// fname + ".bad.N"; returns the new name, or empty with err set.
+// fname + ".bad.N", never replacing anything there (but for a folder moved
+// on a file system that cannot refuse: an empty folder). Returns the new
+// name, or empty with err set.
 std::string Quarantine(const std::string& fname, platform::errors::Error* err);
 
 }  // namespace flow

@@ -1,5 +1,5 @@
 // What the save meets in its folder: files of every kind where the save
-// should be.
+// should be, and damaged saves moved aside without replacing anything.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "flow/save.h"
 #include "main/driver.h"
@@ -17,6 +21,18 @@ namespace flow {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
 
 struct stat lstatOf(const std::string& path) {
   struct stat st{};
@@ -103,6 +119,84 @@ TEST(Folder, AnEndlessFileIsReadNoFurtherThanTheBound) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(Folder, MovingAsideNeverReplacesAnything) {
+  struct Kind {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+  };
+  const Kind kinds[] = {
+      {"a file", [](const std::string& p) { writeFile(p, "junk"); return true; }},
+      {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+      {"a link", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }},
+      {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }},
+  };
+  for (bool noReplace : {true, false}) {
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(std::string(k.name) + (noReplace ? "" : ", without rename-no-replace"));
+      korvane::Driver d;
+      Options().renameNoReplace = noReplace;
+      const std::string path = d.SavePath();
+      ASSERT_TRUE(k.make(path));
+      // Taken names: a file, and an empty folder, which a plain rename of a
+      // folder would replace.
+      writeFile(path + ".bad", "older");
+      ASSERT_EQ(::mkdir((path + ".bad.1").c_str(), 0755), 0);
+      const struct stat before = lstatOf(path);
+      platform::errors::Error err;
+      EXPECT_EQ(Quarantine(path, &err), path + ".bad.2") << err.Text();
+      EXPECT_EQ(readFile(path + ".bad"), "older");
+      EXPECT_TRUE(fs::is_directory(path + ".bad.1"));
+      const struct stat after = lstatOf(path + ".bad.2");
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    }
+  }
+}
+
+// A name taken while the move is under way is not replaced either: another
+// program races for ".bad" against each move. A check before a plain
+// rename loses within a few rounds.
+TEST(Folder, MovingAsideRacesNothingAway) {
+  for (bool noReplace : {true, false}) {
+    SCOPED_TRACE(noReplace ? "rename-no-replace" : "without it");
+    korvane::Driver d;
+    Options().renameNoReplace = noReplace;
+    const std::string path = d.SavePath(), bad = path + ".bad";
+    // Until the other program has won 50 rounds (the race is lost well
+    // before that), within a bound.
+    int taken = 0;
+    for (int round = 0; round < 3000 && taken < 50; round++) {
+      writeFile(path, "junk");
+      std::atomic<int> ready{0};
+      bool created = false;
+      std::thread other([&] {
+        ready++;
+        while (ready.load() < 2) {
+        }
+        int fd = ::open(bad.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+          created = ::write(fd, "theirs", 6) == 6;
+          ::close(fd);
+        }
+      });
+      ready++;
+      while (ready.load() < 2) {
+      }
+      platform::errors::Error err;
+      const std::string to = Quarantine(path, &err);
+      other.join();
+      ASSERT_FALSE(to.empty()) << err.Text();
+      if (created) {
+        ASSERT_EQ(readFile(bad), "theirs") << "round " << round << ": moved over a file made meanwhile";
+        taken++;
+      }
+      ::unlink(bad.c_str());
+      ::unlink((bad + ".1").c_str());
+    }
+  }
 }
 
 }  // namespace
