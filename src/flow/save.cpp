@@ -229,13 +229,22 @@ Error Save(const std::string& fname, const models::Game& g) {
   const bool flush = Options().flush;
   const std::string bytes = serialize(g);
   const std::string tmp = fname + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // The new file keeps the old one's permissions (through a link, those of
+  // the file it names); a first save gets 0666 less the umask.
+  struct stat old{};
+  const bool keepMode = ::stat(fname.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const mode_t mode = keepMode ? old.st_mode & 0777 : 0666;
+  // A .tmp left by a crash may be read-only or a link: never write into it.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return sysErr("save: open", tmp, errno);
   auto fail = [&](const char* what, int e) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
     return sysErr(what, tmp, e);
   };
+  // fchmod ignores the umask, which open applied.
+  if (keepMode && ::fchmod(fd, mode) != 0) return fail("save: chmod", errno);
   if (!writeAll(fd, bytes)) return fail("save: write", errno);
   if (flush && ::fsync(fd) != 0) return fail("save: sync", errno);
   int rc = ::close(fd);

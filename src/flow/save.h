@@ -49,8 +49,9 @@ std::string serialize(const models::Game& g);
 // stored under the number they hold; AutoN is raised to the highest one.
 models::GameP deserialize(std::string_view bytes);
 
-// Writes g to fname atomically (fname + ".tmp", flush, rename, flush the
-// folder). On any failure the old file is left as it was.
+// Writes g to fname atomically (a new fname + ".tmp" with the old file's
+// permissions, flush, rename, flush the folder). On any failure the old file
+// is left as it was and no .tmp stays behind.
 platform::errors::Error Save(const std::string& fname, const models::Game& g);
 
 struct Loaded {

@@ -1,7 +1,9 @@
 // What the save meets in its folder: files of every kind where the save
-// should be, and damaged saves moved aside without replacing anything.
+// should be, damaged saves moved aside without replacing anything, and the
+// save's permissions kept.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +18,9 @@
 #include "flow/save.h"
 #include "main/driver.h"
 #include "platform/sanitized.h"
+
+// Items name only the fields that matter.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace flow {
 namespace {
@@ -40,12 +45,40 @@ struct stat lstatOf(const std::string& path) {
   return st;
 }
 
+mode_t modeOf(const std::string& path) {
+  struct stat st{};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
 bool sparse(const std::string& path, off_t size) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
   bool ok = ::ftruncate(fd, size) == 0;
   ::close(fd);
   return ok;
+}
+
+// Runs `body` in a child as nobody when this is root, who writes anywhere;
+// true when it returned true.
+bool asNobody(const std::string& dir, const std::function<bool()>& body) {
+  if (::getuid() == 0 && ::chown(dir.c_str(), 65534, 65534) != 0) return false;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+      ::_exit(5);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+models::GameP smallGame(int64_t turn) {
+  auto g = models::NewGame();
+  g->Turn = turn;
+  g->Items[1] = std::make_shared<models::Item>(models::Item{.N = 1, .Name = "port"});
+  return g;
 }
 
 TEST(Folder, OnlyARegularFileWithinTheBoundIsASave) {
@@ -197,6 +230,53 @@ TEST(Folder, MovingAsideRacesNothingAway) {
       ::unlink((bad + ".1").c_str());
     }
   }
+}
+
+TEST(Folder, ASaveKeepsThePermissionsOfTheOldOne) {
+  for (mode_t mode : {0600, 0640, 0444, 0666}) {
+    SCOPED_TRACE(mode);
+    korvane::Driver d;
+    const std::string path = d.SavePath();
+    ASSERT_FALSE(Save(path, *smallGame(1)));
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    ASSERT_FALSE(Save(path, *smallGame(2)));
+    EXPECT_EQ(modeOf(path), mode);
+    EXPECT_EQ(readFile(path), serialize(*smallGame(2)));
+  }
+  // Through a link, the file it names.
+  korvane::Driver d;
+  const std::string path = d.SavePath(), target = d.Dir() + "/kept.tsv";
+  writeFile(target, "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+  ASSERT_FALSE(Save(path, *smallGame(3)));
+  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(readFile(path), serialize(*smallGame(3)));
+}
+
+TEST(Folder, AStaleTmpIsReplacedNeverWrittenInto) {
+  // A link left there: what it names is not touched.
+  {
+    korvane::Driver d;
+    const std::string path = d.SavePath(), other = d.Dir() + "/other";
+    writeFile(other, "someone's file");
+    ASSERT_EQ(::symlink(other.c_str(), (path + ".tmp").c_str()), 0);
+    ASSERT_FALSE(Save(path, *smallGame(1)));
+    EXPECT_EQ(readFile(other), "someone's file");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
+  }
+  // A read-only save, and the read-only .tmp a crash left of it.
+  korvane::Driver d;
+  const std::string path = d.SavePath();
+  writeFile(path, "old");
+  writeFile(path + ".tmp", "half a save");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod((path + ".tmp").c_str(), 0444), 0);
+  EXPECT_TRUE(asNobody(d.Dir(), [&] { return !Save(path, *smallGame(4)); }));
+  EXPECT_EQ(readFile(path), serialize(*smallGame(4)));
+  EXPECT_EQ(modeOf(path), 0444u);
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
 }  // namespace
