@@ -26,7 +26,7 @@ struct SaveOptions {
   // Called with the bytes of every save the turn engine writes, before the write.
   std::function<void(const std::string& bytes)> onSave;
   // Set when a damaged save could not be moved aside: saves then fail
-  // instead of overwriting it.
+  // instead of overwriting it. Each restart clears it.
   std::string blocked;
   // Off, a damaged save is moved aside as on a file system that cannot
   // rename without replacing (tests).
