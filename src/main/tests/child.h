@@ -9,6 +9,7 @@
 //   c.Window();              // its window id, once mapped ("" if it never came)
 //   c.WaitOut("text", 60);   // until the game printed it (false if it ended first)
 //   c.Click(x, y); c.Key("F5");
+//   c.ClickUntil(x, y, done, 90);   // clicks again while done() does not come
 //   c.Wait(15);              // its exit status, -1 while it runs
 // The game's standard output is kept (Out()); its standard error is the test's.
 #include <gtest/gtest.h>
@@ -145,6 +146,21 @@ class Child {
     run("xdotool windowfocus --sync " + Window() + " mousemove --window " + Window() + " " +
         std::to_string(px) + " " + std::to_string(py) + " sleep 0.2 click 1");
   }
+  // Clicks at (x, y) until done() holds, again after each `every` seconds
+  // without it, for at most `seconds`; false when it never came or the game
+  // ended. A click handled in the frame that made a screen, before the
+  // screen was first drawn, finds no menu under it; on a busy machine one
+  // frame can take that long.
+  bool ClickUntil(double x, double y, const std::function<bool()>& done, double seconds, double every = 15) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+    for (int n = 0; Clock::now() < end && Running(); n++) {
+      if (n > 0) std::fprintf(stderr, "nothing came of the click at (%g, %g): clicking again\n", x, y);
+      Click(x, y);
+      if (waitFor([&] { return done() || !Running(); }, every)) break;
+    }
+    return done();
+  }
 
   pid_t pid = -1;
   int status = -1;
@@ -205,11 +221,12 @@ class GameFolder : public ::testing::Test {
   // Begs and waits for the turn's save.
   void beg(Child& c, int64_t turn) {
     auto [x, y] = begAt();
-    c.Click(x, y);
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(c.ClickUntil(x, y, [&] {
       auto s = saved();
-      return s && s->Turn == turn;
-    }, 60)) << "no save of turn " << turn;
+      return s && s->Turn >= turn;
+    }, 90)) << "no save of turn " << turn << ", printed:\n" << c.Out();
+    auto s = saved();
+    EXPECT_TRUE(s && s->Turn == turn) << "one turn";
   }
 };
 

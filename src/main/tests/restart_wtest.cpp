@@ -2,9 +2,7 @@
 // a second start in the same folder and the restart key, seen in save.tsv.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "main/tests/child.h"
 
@@ -43,7 +41,6 @@ TEST_F(Restart, QuitSecondStartAndRestartKeyKeepTheGame) {
   // A save put there mid-game and the restart key: play goes on from it.
   write(9, 20);
   second.Key("F5");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   beg(second, 10);
   auto r = saved();
   ASSERT_TRUE(r);

@@ -90,8 +90,8 @@ TEST_F(Folder, AFileSizeLimitFailsTheSaveNotTheGame) {
     auto [x, y] = begAt();
     for (int turn = 1; turn <= 2; turn++) {
       SCOPED_TRACE("turn " + std::to_string(turn));
-      c.Click(x, y);
-      ASSERT_TRUE(c.WaitOut(line, 60, turn)) << "status " << c.status << ", printed:\n" << c.Out();
+      ASSERT_TRUE(c.ClickUntil(x, y, [&] { return c.WaitOut(line, 0, turn); }, 90))
+          << "status " << c.status << ", printed:\n" << c.Out();
       EXPECT_TRUE(c.Running());
       EXPECT_FALSE(fs::exists(path() + ".tmp"));
       EXPECT_EQ(readFile(path()), good);
