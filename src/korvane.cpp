@@ -1,4 +1,6 @@
 // The program's entry: the static tables, then the game.
+#include <csignal>
+
 #include "data/goods.h"
 #include "data/satellites.h"
 #include "data/ships.h"
@@ -34,6 +36,9 @@ void buildTables() {
 }  // namespace
 
 int main() {
+  // A write past the file-size limit (a quota) then fails with EFBIG, which
+  // the save reports, instead of ending the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   buildTables();
   return korvane::Run();
 }

@@ -1,11 +1,14 @@
 #include "flow/save.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace flow {
 
@@ -226,13 +229,22 @@ Error Save(const std::string& fname, const models::Game& g) {
   const bool flush = Options().flush;
   const std::string bytes = serialize(g);
   const std::string tmp = fname + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // The new file keeps the old one's permissions (through a link, those of
+  // the file it names); a first save gets 0666 less the umask.
+  struct stat old{};
+  const bool keepMode = ::stat(fname.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const mode_t mode = keepMode ? old.st_mode & 0777 : 0666;
+  // A .tmp left by a crash may be read-only or a link: never write into it.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return sysErr("save: open", tmp, errno);
   auto fail = [&](const char* what, int e) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
     return sysErr(what, tmp, e);
   };
+  // fchmod ignores the umask, which open applied.
+  if (keepMode && ::fchmod(fd, mode) != 0) return fail("save: chmod", errno);
   if (!writeAll(fd, bytes)) return fail("save: write", errno);
   if (flush && ::fsync(fd) != 0) return fail("save: sync", errno);
   int rc = ::close(fd);
@@ -254,34 +266,43 @@ Error Save(const std::string& fname, const models::Game& g) {
 
 Loaded Load(const std::string& fname) {
   Loaded out;
-  int fd = ::open(fname.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking on a FIFO without a writer, nor taking a terminal; the
+  // type is asked of what was opened, so it cannot change in between.
+  int fd = ::open(fname.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     out.missing = errno == ENOENT;
     out.err = sysErr("load: open", fname, errno);
     return out;
   }
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) {
-    out.err = sysErr("load: stat", fname, errno);
+  auto fail = [&](Error err) {
     ::close(fd);
+    out.err = std::move(err);
     return out;
-  }
+  };
+  auto refuse = [&](const std::string& why) { return fail(platform::errors::New("load: " + fname + ": " + why)); };
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return fail(sysErr("load: stat", fname, errno));
+  // A device or a FIFO could be read for ever.
+  if (S_ISDIR(st.st_mode)) return refuse("is a directory");
+  if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+  const std::string tooBig = "larger than " + std::to_string(kMaxSaveBytes) + " bytes";
+  if (st.st_size < 0 || uint64_t(st.st_size) > kMaxSaveBytes) return refuse(tooBig);
   std::string bytes;
-  if (S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
+  bytes.reserve(size_t(st.st_size));
   char buf[65536];
-  for (;;) {
+  // Stops past the bound too, for a file that grows or whose size lies.
+  while (bytes.size() <= kMaxSaveBytes) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      out.err = sysErr("load: read", fname, errno);
-      ::close(fd);
-      return out;
+      return fail(sysErr("load: read", fname, errno));
     }
     if (n == 0) break;
     bytes.append(buf, size_t(n));
   }
+  if (bytes.size() > kMaxSaveBytes) return refuse(tooBig);
   ::close(fd);
-  if (S_ISREG(st.st_mode) && bytes.size() != size_t(st.st_size)) {
+  if (bytes.size() != size_t(st.st_size)) {
     out.err = platform::errors::New("load: short read of " + fname);
     return out;
   }
@@ -299,22 +320,70 @@ std::string Unplayable(const models::Game& g) {
   return "";
 }
 
+namespace {
+
+// rename that fails with EEXIST rather than replace what is at `to`.
+int renameNoReplace(const char* from, const char* to) {
+  if (!Options().renameNoReplace) {
+    errno = EINVAL;
+    return -1;
+  }
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#elif defined(SYS_renameat2)
+  return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 1u));
+#else
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+// One try at moving `from` to the name `to`: 0 when moved, EEXIST when the
+// name is taken, else the error.
+int moveIfFree(const std::string& from, const std::string& to, const char** what) {
+  *what = "rename";
+  if (renameNoReplace(from.c_str(), to.c_str()) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // Not supported here. A hard link refuses a taken name too, for anything
+  // but a folder; linkat without AT_SYMLINK_FOLLOW links a symbolic link
+  // itself.
+  struct stat st{};
+  *what = "stat";
+  if (::lstat(from.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) {
+    *what = "link";
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) return errno;
+    *what = "unlink";
+    if (::unlink(from.c_str()) != 0) {
+      int e = errno;
+      ::unlink(to.c_str());
+      return e;
+    }
+    return 0;
+  }
+  // A folder cannot be linked: check, then rename, which at worst replaces
+  // an empty folder made in between.
+  *what = "stat";
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  *what = "rename";
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno == ENOTEMPTY ? EEXIST : errno;
+  return 0;
+}
+
+}  // namespace
+
 std::string Quarantine(const std::string& fname, Error* err) {
   const std::string base = fname + ".bad";
   // Bounded so that a folder full of old damaged saves cannot hang start-up.
   for (int i = 0; i < 100000; i++) {
     std::string to = i == 0 ? base : base + "." + std::to_string(i);
-    struct stat st{};
-    if (::lstat(to.c_str(), &st) == 0) continue;
-    if (errno != ENOENT) {
-      if (err) *err = sysErr("move aside: stat", to, errno);
-      return "";
-    }
-    if (::rename(fname.c_str(), to.c_str()) != 0) {
-      if (err) *err = sysErr("move aside: rename", fname, errno);
-      return "";
-    }
-    return to;
+    const char* what = "";
+    int e = moveIfFree(fname, to, &what);
+    if (e == 0) return to;
+    if (e == EEXIST) continue;
+    if (err) *err = sysErr(std::string("move aside: ") + what, fname, e);
+    return "";
   }
   if (err) *err = platform::errors::New("move aside: no free name for " + base);
   return "";

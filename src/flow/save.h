@@ -2,6 +2,7 @@
 // The save file: the header row with the game counters, then one row of 57
 // cells per item. Saves are atomic: a temporary file flushed to disk and
 // renamed over the old one, so a crash or a full disk never loses a save.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,8 @@
 namespace flow {
 
 inline constexpr const char* kSaveName = "save.tsv";
+// The largest save that loads: a played game's is about 25 KB.
+inline constexpr size_t kMaxSaveBytes = size_t(16) << 20;
 
 // Where and how the turn engine and start-up save. Tests and benchmarks set
 // it; the game keeps the defaults.
@@ -23,8 +26,11 @@ struct SaveOptions {
   // Called with the bytes of every save the turn engine writes, before the write.
   std::function<void(const std::string& bytes)> onSave;
   // Set when a damaged save could not be moved aside: saves then fail
-  // instead of overwriting it.
+  // instead of overwriting it. Each restart clears it.
   std::string blocked;
+  // Off, a damaged save is moved aside as on a file system that cannot
+  // rename without replacing (tests).
+  bool renameNoReplace = true;
 };
 SaveOptions& Options();
 // dir/save.tsv of Options().
@@ -43,8 +49,9 @@ std::string serialize(const models::Game& g);
 // stored under the number they hold; AutoN is raised to the highest one.
 models::GameP deserialize(std::string_view bytes);
 
-// Writes g to fname atomically (fname + ".tmp", flush, rename, flush the
-// folder). On any failure the old file is left as it was.
+// Writes g to fname atomically (a new fname + ".tmp" with the old file's
+// permissions, flush, rename, flush the folder). On any failure the old file
+// is left as it was and no .tmp stays behind.
 platform::errors::Error Save(const std::string& fname, const models::Game& g);
 
 struct Loaded {
@@ -52,7 +59,8 @@ struct Loaded {
   platform::errors::Error err;
   bool missing = false;        // the file does not exist (err is set too)
 };
-// Reads the whole file; a failed or short read is an error.
+// Reads the whole file; a failed or short read is an error, and so is
+// anything but a regular file of at most kMaxSaveBytes.
 Loaded Load(const std::string& fname);
 
 // Why a loaded game cannot be played (empty when it can): no player actor
@@ -60,7 +68,9 @@ Loaded Load(const std::string& fname);
 std::string Unplayable(const models::Game& g);
 
 // Moves a damaged save aside to fname + ".bad", or the first free
-// fname + ".bad.N"; returns the new name, or empty with err set.
+// fname + ".bad.N", never replacing anything there (but for a folder moved
+// on a file system that cannot refuse: an empty folder). Returns the new
+// name, or empty with err set.
 std::string Quarantine(const std::string& fname, platform::errors::Error* err);
 
 }  // namespace flow

@@ -23,6 +23,7 @@ Driver::Driver(uint64_t seed, bool flush) {
   flow::Options().flush = flush;
   flow::Options().onSave = nullptr;
   flow::Options().blocked.clear();
+  flow::Options().renameNoReplace = true;
   platform::random::Seed(seed);
   lorrik::SetSingle(lorrik::New(nullptr));
   gfx::Reset();
@@ -40,6 +41,7 @@ Driver::~Driver() {
   flow::Options().flush = oldFlush_;
   flow::Options().onSave = nullptr;
   flow::Options().blocked.clear();
+  flow::Options().renameNoReplace = true;
   ui::dev::btn().clear();
   ui::dev::btnc().clear();
   ui::dev::Clear();

@@ -169,6 +169,9 @@ Main::Main() : clock(platform::clock::UnixMillis) {}
 
 void Main::Reset() {
   ts = uint32_t(clock());
+  // A block is for the game whose damaged save could not be moved aside:
+  // this restart sets it again only if its own move fails.
+  flow::Options().blocked.clear();
   if (auto loaded = restore()) {
     game = loaded;
     logic::hints::CalcHints(*game);

@@ -203,7 +203,8 @@ TEST(Save, FailedSaveIsPrintedAndKeepsTheOldOne) {
   playTurn(d);
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(d.game().Turn, 2);
-  EXPECT_EQ(out, "save: open " + d.SavePath() + ".tmp: Is a directory\n");
+  // A folder in the way is not removed.
+  EXPECT_EQ(out, "save: open " + d.SavePath() + ".tmp: File exists\n");
   EXPECT_EQ(d.SaveBytes(), before);
   // The next turn tries again.
   std::filesystem::remove(d.SavePath() + ".tmp");

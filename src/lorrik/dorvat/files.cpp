@@ -1,12 +1,14 @@
 #include "lorrik/dorvat/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
+#include <streambuf>
 
 namespace lorrik::dorvat {
 
@@ -36,23 +38,63 @@ std::unique_ptr<std::istream> sysOpen(const std::string& name) {
   return std::make_unique<std::istringstream>(std::string(file), std::ios::binary);
 }
 
+namespace {
+
+// Reads an open descriptor, and closes it when done.
+class FdBuf : public std::streambuf {
+ public:
+  explicit FdBuf(int fd) : fd_(fd) {}
+  ~FdBuf() override { ::close(fd_); }
+  FdBuf(const FdBuf&) = delete;
+  FdBuf& operator=(const FdBuf&) = delete;
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    ssize_t n;
+    do n = ::read(fd_, buf_, sizeof buf_);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) return traits_type::eof();
+    setg(buf_, buf_, buf_ + n);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  int fd_;
+  char buf_[1 << 16];
+};
+
+class FdStream : public std::istream {
+ public:
+  explicit FdStream(int fd) : std::istream(nullptr), buf_(fd) { rdbuf(&buf_); }
+
+ private:
+  FdBuf buf_;
+};
+
+}  // namespace
+
 std::unique_ptr<std::istream> fsOpen(const std::string& name, std::string& err) {
-  struct stat st;
-  if (::stat(name.c_str(), &st) != 0) {
+  // Opening does not block on a FIFO without a writer; the type is then
+  // asked of what was opened, so it cannot change in between.
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
     err = "open " + name + ": " + (errno == ENOENT ? "file does not exist" : std::strerror(errno));
+    return nullptr;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    err = "open " + name + ": " + std::strerror(errno);
+    ::close(fd);
     return nullptr;
   }
   // A device or FIFO could block the start or never end: only regular files.
   if (!S_ISREG(st.st_mode)) {
     err = "open " + name + ": " + (S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file");
+    ::close(fd);
     return nullptr;
   }
-  auto f = std::make_unique<std::ifstream>(name, std::ios::binary);
-  if (!f->is_open()) {
-    err = "open " + name + ": " + std::strerror(errno);
-    return nullptr;
-  }
-  return f;
+  return std::make_unique<FdStream>(fd);
 }
 
 std::unique_ptr<std::istream> osOpen(const std::string& name, std::string& err) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "flow/save.h"
@@ -169,6 +170,41 @@ TEST(Main, ResetEventsRestartAndOtherEventsAreInput) {
   d.Now += 400;
   d.main().calcDT();
   EXPECT_EQ(d.main().TS(), uint32_t(d.Now));
+}
+
+// A save refused for a damaged game that could not be moved aside stays
+// refused for that game only: the restart after it saves again, whatever
+// it finds.
+TEST(Main, ARestartLiftsTheBlockOfTheGameBefore) {
+  std::string good;
+  {
+    Driver d(9);
+    ::testing::internal::CaptureStdout();
+    d.Start();
+    ::testing::internal::GetCapturedStdout();
+    good = flow::serialize(d.game());
+  }
+  struct Case {
+    const char* name;
+    std::string save;  // none when empty
+  } cases[] = {{"a good save", good}, {"no save", ""}, {"a damaged save moved aside", "junk"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Driver d(10);
+    if (!c.save.empty()) {
+      std::FILE* f = std::fopen(d.SavePath().c_str(), "wb");
+      ASSERT_TRUE(f);
+      std::fwrite(c.save.data(), 1, c.save.size(), f);
+      std::fclose(f);
+    }
+    flow::Options().blocked = "save: the game before";
+    ::testing::internal::CaptureStdout();
+    d.Reset();
+    ::testing::internal::GetCapturedStdout();
+    d.game().Turn = 40;
+    EXPECT_FALSE(flow::Save(d.SavePath(), d.game()));
+    EXPECT_NE(d.SaveBytes().find("turn;40"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "lorrik/dorvat/files.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +20,10 @@ TEST(Files, BuiltInSetComesBeforeTheFileSystem) {
   const std::filesystem::path dir = tmpl, home = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   std::ofstream("lines.png") << "a file of the same name";
-  std::ofstream("other.txt") << "from disk";
+  // Longer than one read of the stream.
+  std::string disk;
+  for (int i = 0; disk.size() < 200000; i++) disk += "from disk " + std::to_string(i) + "\n";
+  std::ofstream("other.txt") << disk;
   std::filesystem::create_directory("adir");
 
   std::string err;
@@ -32,7 +34,7 @@ TEST(Files, BuiltInSetComesBeforeTheFileSystem) {
 
   s = osOpen("other.txt", err);
   ASSERT_TRUE(s);
-  EXPECT_EQ(readAll(*s), "from disk");
+  EXPECT_EQ(readAll(*s), disk);
 
   for (const char* missing : {"nothing.png", "adir", "lines"}) {
     err.clear();
@@ -44,16 +46,13 @@ TEST(Files, BuiltInSetComesBeforeTheFileSystem) {
 }
 
 // A device or FIFO named like a texture must neither block the start nor be
-// read for ever.
+// read for ever: a FIFO without a writer blocks an open that waits for one.
 TEST(Files, OnlyRegularFilesOpen) {
   char tmpl[] = "/tmp/korvane-files-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::filesystem::path dir = tmpl;
   std::filesystem::create_symlink("/dev/zero", dir / "zero");
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  // Held open for writing, so that opening it to read would not block.
-  int writer = ::open((dir / "fifo").c_str(), O_RDWR | O_NONBLOCK);
-  ASSERT_GE(writer, 0);
   std::ofstream(dir / "real") << "x";
   std::filesystem::create_symlink(dir / "real", dir / "link");
 
@@ -67,7 +66,6 @@ TEST(Files, OnlyRegularFilesOpen) {
   auto s = fsOpen((dir / "link").string(), err);
   ASSERT_TRUE(s) << err;
   EXPECT_EQ(readAll(*s), "x");
-  ::close(writer);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,233 @@
+#pragma once
+// The game binary as a player starts it, in a folder of its own, driven
+// through XTest (xdotool) on the test's X display.
+//
+//   GameFolder (a fixture):  dir, path() of its save.tsv, write(turn, coins)
+//                            a save there, saved() what is there now,
+//                            beg(child, turn) a turn and its save
+//   Child c(dir, {.setup = [] { ... }});   // fork, setup, exec the game in dir
+//   c.Window();              // its window id, once mapped ("" if it never came)
+//   c.WaitOut("text", 60);   // until the game printed it (false if it ended first)
+//   c.Click(x, y); c.Key("F5");
+//   c.ClickUntil(x, y, done, 90);   // clicks again while done() does not come
+//   c.Wait(15);              // its exit status, -1 while it runs
+// The game's standard output is kept (Out()); its standard error is the test's.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "flow/save.h"
+#include "main/driver.h"
+#include "states/navigate/navigate.h"
+#include "states/navigate/tests/start_game.h"
+
+namespace korvane::testing {
+
+// The command's standard output, trailing line feed dropped.
+inline std::string run(const std::string& cmd) {
+  std::string out;
+  if (FILE* f = ::popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (size_t n = std::fread(buf, 1, sizeof buf, f)) out.append(buf, n);
+    ::pclose(f);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+inline bool waitFor(const std::function<bool()>& done, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  auto end = Clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+  while (Clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+// One run of the game binary in `dir`.
+class Child {
+ public:
+  struct Options {
+    // Runs in the child before the game starts (limits, signals, user).
+    std::function<void()> setup;
+  };
+
+  explicit Child(const std::string& dir, Options o = {}) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      ::dup2(fds[1], 1);
+      if (::chdir(dir.c_str()) != 0) ::_exit(127);
+      if (o.setup) o.setup();
+      ::execl(KORVANE_BINARY, KORVANE_BINARY, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    out_ = fds[0];
+    reader_ = std::thread([this] {
+      char buf[512];
+      for (;;) {
+        ssize_t n = ::read(out_, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        std::lock_guard<std::mutex> lock(mu_);
+        text_.append(buf, size_t(n));
+      }
+    });
+  }
+  ~Child() {
+    if (pid > 0 && status < 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (reader_.joinable()) reader_.join();
+    if (out_ >= 0) ::close(out_);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // The game's window, once mapped; empty when it did not come.
+  std::string Window(int seconds = 60) {
+    if (win.empty())
+      win = run("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --pid " +
+                std::to_string(pid) + " 2>/dev/null | head -1");
+    return win;
+  }
+  // Whether it still runs (reaps it when it ended).
+  bool Running() {
+    if (status >= 0) return false;
+    int st = 0;
+    if (::waitpid(pid, &st, WNOHANG) == pid) status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return status < 0;
+  }
+  // The exit status, or -1 while it runs past `seconds`.
+  int Wait(double seconds) {
+    waitFor([&] { return !Running(); }, seconds);
+    return status;
+  }
+  // What the game printed on standard output so far.
+  std::string Out() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return text_;
+  }
+  // Until its standard output holds `text` `times` times; false when that
+  // does not come in `seconds` or the game ends without it.
+  bool WaitOut(const std::string& text, double seconds, int times = 1) {
+    auto count = [&] {
+      const std::string o = Out();
+      int n = 0;
+      for (size_t at = o.find(text); at != std::string::npos; at = o.find(text, at + text.size())) n++;
+      return n >= times;
+    };
+    waitFor([&] { return count() || !Running(); }, seconds);
+    // What it printed before it ended is read to the end first.
+    if (!Running() && reader_.joinable()) reader_.join();
+    return count();
+  }
+  // A key through XTest to the focused game window.
+  void Key(const std::string& key) { run("xdotool windowfocus --sync " + Window() + " key --delay 80 " + key); }
+  // A left click at view units (x, y) of the 768-pixel window (256 units
+  // across it, y up).
+  void Click(double x, double y) {
+    int px = int((x + 128) * 3), py = int((128 - y) * 3);
+    run("xdotool windowfocus --sync " + Window() + " mousemove --window " + Window() + " " +
+        std::to_string(px) + " " + std::to_string(py) + " sleep 0.2 click 1");
+  }
+  // Clicks at (x, y) until done() holds, again after each `every` seconds
+  // without it, for at most `seconds`; false when it never came or the game
+  // ended. A click handled in the frame that made a screen, before the
+  // screen was first drawn, finds no menu under it; on a busy machine one
+  // frame can take that long.
+  bool ClickUntil(double x, double y, const std::function<bool()>& done, double seconds, double every = 15) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+    for (int n = 0; Clock::now() < end && Running(); n++) {
+      if (n > 0) std::fprintf(stderr, "nothing came of the click at (%g, %g): clicking again\n", x, y);
+      Click(x, y);
+      if (waitFor([&] { return done() || !Running(); }, every)) break;
+    }
+    return done();
+  }
+
+  pid_t pid = -1;
+  int status = -1;
+  std::string win;
+
+ private:
+  int out_ = -1;
+  std::thread reader_;
+  std::mutex mu_;
+  std::string text_;
+};
+
+// A fresh folder for the game, removed at the end, with helpers for its save.
+class GameFolder : public ::testing::Test {
+ protected:
+  std::string dir;
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "korvane-xtest-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(tmpl.data()));
+    dir = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string path() const { return dir + "/" + flow::kSaveName; }
+  models::GameP saved() {
+    auto l = flow::Load(path());
+    return l.err ? nullptr : l.game;
+  }
+  // A game at the port on `turn` with `coins`, no ships, saved in dir. With
+  // its quests seen, no quest is announced after a turn: the star screen
+  // comes back at once.
+  void write(int64_t turn, int64_t coins, bool questsSeen = false) {
+    auto g = states::navigate::testing::NewStartGame(5);
+    g->Turn = turn;
+    g->PlayerItem()->Coins = coins;
+    if (questsSeen)
+      for (auto& [n, it] : g->Items)
+        if (it->IsQuest) it->QuestSeen = true;
+    ASSERT_FALSE(flow::Save(path(), *g));
+  }
+  // Where the star screen of that save puts "beg", worked out headless.
+  std::pair<double, double> begAt() {
+    Driver d(5);
+    ::testing::internal::CaptureStdout();
+    std::filesystem::copy_file(path(), d.SavePath());
+    d.Start();
+    d.Tick();
+    ::testing::internal::GetCapturedStdout();
+    auto s = std::dynamic_pointer_cast<states::navigate::StarState>(d.game().State);
+    if (s)
+      for (const auto& c : s->menu->items)
+        if (c.Text == "beg") return {c.rect.CenterX(), c.rect.CenterY()};
+    ADD_FAILURE() << "no beg entry";
+    return {0, -114};
+  }
+  // Begs and waits for the turn's save.
+  void beg(Child& c, int64_t turn) {
+    auto [x, y] = begAt();
+    EXPECT_TRUE(c.ClickUntil(x, y, [&] {
+      auto s = saved();
+      return s && s->Turn >= turn;
+    }, 90)) << "no save of turn " << turn << ", printed:\n" << c.Out();
+    auto s = saved();
+    EXPECT_TRUE(s && s->Turn == turn) << "one turn";
+  }
+};
+
+}  // namespace korvane::testing

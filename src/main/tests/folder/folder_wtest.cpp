@@ -1,0 +1,207 @@
+// The game binary started in folders that fight it: a file-size limit, a
+// save.tsv that is no save file, a folder it may not write, a read-only
+// save. None of them may stop it, keep its window away or cost a turn.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "main/tests/child.h"
+
+namespace korvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct stat lstatOf(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) st.st_ino = 0;
+  return st;
+}
+
+class Folder : public GameFolder {
+ protected:
+  // Root ignores permissions: the game then runs as nobody, who needs to
+  // reach the binary.
+  bool asNobody = ::getuid() == 0;
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+
+  void SetUp() override {
+    GameFolder::SetUp();
+    if (const passwd* pw = ::getpwnam("nobody")) {
+      uid = pw->pw_uid;
+      gid = pw->pw_gid;
+    }
+  }
+  // Drops to nobody in the child, when this is root.
+  Child::Options unprivileged() {
+    return {.setup = [this] {
+      if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(126);
+    }};
+  }
+  // Whether nobody can start the game; when not, the reason.
+  std::string nobodyCannot() {
+    if (!asNobody) return "";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(1);
+      ::_exit(::access(KORVANE_BINARY, X_OK) == 0 ? 0 : 2);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+    return std::string("nobody cannot run ") + KORVANE_BINARY;
+  }
+};
+
+// A quota or a filling disk: the write fails, the failure is printed, no
+// .tmp stays, the old save is kept, play goes on and the next turn tries
+// again. The signal the limit sends is reset in the child, as a player's
+// shell leaves it, so that only the game's own handling passes.
+TEST_F(Folder, AFileSizeLimitFailsTheSaveNotTheGame) {
+  write(3, 10, /*questsSeen=*/true);
+  const std::string good = readFile(path());
+  const std::string line = "save: write ./save.tsv.tmp: File too large\n";
+  for (rlim_t limit : {0, 1024, 2048}) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    ASSERT_GT(good.size(), limit);
+    Child c(dir, {.setup = [limit] {
+      ::signal(SIGXFSZ, SIG_DFL);
+      struct rlimit r{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &r);
+    }});
+    ASSERT_NE(c.Window(), "") << "the game's window did not open";
+    auto [x, y] = begAt();
+    for (int turn = 1; turn <= 2; turn++) {
+      SCOPED_TRACE("turn " + std::to_string(turn));
+      ASSERT_TRUE(c.ClickUntil(x, y, [&] { return c.WaitOut(line, 0, turn); }, 90))
+          << "status " << c.status << ", printed:\n" << c.Out();
+      EXPECT_TRUE(c.Running());
+      EXPECT_FALSE(fs::exists(path() + ".tmp"));
+      EXPECT_EQ(readFile(path()), good);
+    }
+    c.Key("ctrl+q");
+    EXPECT_EQ(c.Wait(30), 0);
+  }
+}
+
+// What is not a regular file of at most the bound is no save: the start is
+// not held up, the window opens and the thing itself is moved aside.
+TEST_F(Folder, ASaveThatIsNoSaveFileIsMovedAside) {
+  const std::string tooBig = "larger than " + std::to_string(flow::kMaxSaveBytes) + " bytes";
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a FIFO without a writer", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+       "not a regular file"},
+      {"a link to /dev/zero", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
+       "not a regular file"},
+      {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, "is a directory"},
+      // Sparse: refused on its size, never read.
+      {"a terabyte",
+       [](const std::string& p) {
+         int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+         bool ok = fd >= 0 && ::ftruncate(fd, off_t(1) << 40) == 0;
+         if (fd >= 0) ::close(fd);
+         return ok;
+       },
+       tooBig},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    [&] {
+      ASSERT_TRUE(c.make(path()));
+      const struct stat before = lstatOf(path());
+      Child game(dir);
+      ASSERT_NE(game.Window(), "") << "the game's window did not open, status " << game.status;
+      EXPECT_TRUE(game.WaitOut("./save.tsv cannot be played (load: ./save.tsv: " + c.why +
+                                   "): moved to ./save.tsv.bad, starting a new game\n",
+                               30))
+          << game.Out();
+      const struct stat after = lstatOf(path() + ".bad");
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      game.Key("ctrl+q");
+      EXPECT_EQ(game.Wait(30), 0);
+    }();
+    std::error_code ec;
+    fs::remove_all(path() + ".bad", ec);
+    fs::remove_all(path(), ec);
+  }
+}
+
+// A damaged save in a folder the game may not write blocks saving for that
+// game only: once the folder is writable and a good save in place, the
+// restart key loads it and the next turn saves.
+TEST_F(Folder, ARestartAfterAFolderIsMadeWritableSavesAgain) {
+  if (std::string why = nobodyCannot(); !why.empty()) GTEST_SKIP() << why;
+  {
+    std::ofstream(path()) << "junk";
+  }
+  ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+  Child c(dir, unprivileged());
+  ASSERT_NE(c.Window(), "") << "the game's window did not open";
+  ASSERT_TRUE(c.WaitOut(" nor moved aside (move aside: rename ./save.tsv: Permission denied): "
+                        "starting a new game that will not be saved\n",
+                        30))
+      << c.Out();
+
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  write(7, 10);
+  c.Key("F5");
+  beg(c, 8);
+  auto s = saved();
+  ASSERT_TRUE(s);
+  EXPECT_GE(s->PlayerItem()->Coins, 10 + 25);
+  EXPECT_EQ(c.Out().find("could not be moved aside"), std::string::npos) << c.Out();
+  c.Key("ctrl+q");
+  EXPECT_EQ(c.Wait(30), 0);
+}
+
+// A private save stays private, and a read-only .tmp a crash left of a
+// read-only save does not stop the next one.
+TEST_F(Folder, ASaveKeepsItsModeAndReplacesAStaleTmp) {
+  if (std::string why = nobodyCannot(); !why.empty()) GTEST_SKIP() << why;
+  write(3, 10);
+  {
+    std::ofstream(path() + ".tmp") << "half a save";
+  }
+  ASSERT_EQ(::chmod(path().c_str(), 0600), 0);
+  ASSERT_EQ(::chmod((path() + ".tmp").c_str(), 0444), 0);
+  if (asNobody) {
+    ASSERT_EQ(::chown(dir.c_str(), uid, gid), 0);
+    ASSERT_EQ(::chown(path().c_str(), uid, gid), 0);
+  }
+  Child c(dir, unprivileged());
+  ASSERT_NE(c.Window(), "") << "the game's window did not open";
+  beg(c, 4);
+  struct stat st{};
+  ASSERT_EQ(::stat(path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_FALSE(fs::exists(path() + ".tmp"));
+  EXPECT_EQ(c.Out().find("save:"), std::string::npos) << c.Out();
+  c.Key("ctrl+q");
+  EXPECT_EQ(c.Wait(30), 0);
+}
+
+}  // namespace
+}  // namespace korvane::testing
