@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "lorrik/dorvat/files.h"
+#include "main/tests/child.h"
 
 // Last: its macros (None, Status, ...) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -28,48 +29,6 @@ namespace korvane::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The command's standard output, trailing line feed dropped.
-std::string run(const std::string& cmd) {
-  std::string out;
-  if (FILE* f = ::popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (size_t n = std::fread(buf, 1, sizeof buf, f)) out.append(buf, n);
-    ::pclose(f);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
-
-// One run of the game binary in `dir`, its standard error into `errPath`;
-// killed when it goes.
-struct Game {
-  pid_t pid = -1;
-  Game(const std::string& dir, const std::string& errPath) {
-    pid = ::fork();
-    if (pid == 0) {
-      int null = ::open("/dev/null", O_WRONLY);
-      int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (null < 0 || err < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
-      ::dup2(null, 1);
-      ::dup2(err, 2);
-      ::execl(KORVANE_BINARY, KORVANE_BINARY, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-  ~Game() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-  }
-  // The game's window once mapped, 0 when it did not come.
-  unsigned long Window() const {
-    std::string w = run("timeout 30 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
-                        " 2>/dev/null | head -1");
-    return w.empty() ? 0 : std::strtoul(w.c_str(), nullptr, 10);
-  }
-};
 
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
@@ -109,8 +68,13 @@ TEST(Lines, AFileThatIsNoImageLeavesTheGameDrawn) {
     fs::create_directory(root / "game");
     std::ofstream(root / "game" / "lines", std::ios::binary) << c.bytes;
     {
-      Game game((root / "game").string(), (root / "stderr").string());
-      unsigned long w = game.Window();
+      const std::string errPath = (root / "stderr").string();
+      Child game((root / "game").string(), {.setup = [errPath] {
+                   int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                   if (err < 0) ::_exit(127);
+                   ::dup2(err, 2);
+                 }});
+      const unsigned long w = std::strtoul(game.Window(30).c_str(), nullptr, 10);
       ASSERT_NE(w, 0u) << "the game's window did not open";
       // The first painted frame is lit: read until one is, with time to
       // spare on a busy machine, for the window holds black until then.
