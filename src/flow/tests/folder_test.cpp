@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "flow/save.h"
+#include "flow/tests/files.h"
 #include "main/driver.h"
 #include "platform/sanitized.h"
 
@@ -26,37 +27,15 @@ namespace flow {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
-
-struct stat lstatOf(const std::string& path) {
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) st.st_ino = 0;
-  return st;
-}
+using testfiles::lstatOf;
+using testfiles::readFile;
+using testfiles::sparse;
+using testfiles::writeFile;
 
 mode_t modeOf(const std::string& path) {
   struct stat st{};
   ::stat(path.c_str(), &st);
   return st.st_mode & 07777;
-}
-
-bool sparse(const std::string& path, off_t size) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
-  bool ok = ::ftruncate(fd, size) == 0;
-  ::close(fd);
-  return ok;
 }
 
 // Runs `body` in a child as nobody when this is root, who writes anywhere;
@@ -82,23 +61,7 @@ models::GameP smallGame(int64_t turn) {
 }
 
 TEST(Folder, OnlyARegularFileWithinTheBoundIsASave) {
-  const std::string tooBig = "larger than " + std::to_string(kMaxSaveBytes) + " bytes";
-  struct Case {
-    const char* name;
-    std::function<bool(const std::string& path)> make;
-    std::string why;
-  };
-  const Case cases[] = {
-      {"a FIFO without a writer", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
-       "not a regular file"},
-      {"a link to /dev/zero", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
-       "not a regular file"},
-      {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, "is a directory"},
-      {"a byte past the bound", [](const std::string& p) { return sparse(p, off_t(kMaxSaveBytes) + 1); },
-       tooBig},
-      // Refused on its size: reading it would never end.
-      {"a terabyte", [](const std::string& p) { return sparse(p, off_t(1) << 40); }, tooBig},
-  };
+  const auto cases = testfiles::NoSaveFiles();
   // An open that waits for the FIFO's writer ends the program rather than
   // hang it.
   struct Alarm {

@@ -11,18 +11,14 @@
 
 #include "flow/flow.h"
 #include "flow/save.h"
+#include "flow/tests/files.h"
 #include "main/driver.h"
 #include "platform/random.h"
 
 namespace flow {
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testfiles::readFile;
 
 // The game the child saves as turn t: its length changes with t, so that a
 // mix of two saves cannot pass for one.

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "flow/flow.h"
+#include "flow/tests/files.h"
 #include "flow/tests/scripted.h"
 #include "main/driver.h"
 #include "platform/random.h"
@@ -23,18 +24,8 @@ namespace flow {
 namespace {
 
 using models::Item;
-
-std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
 std::vector<std::string> split(const std::string& s, char sep) {
   std::vector<std::string> out;

@@ -14,25 +14,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "flow/tests/files.h"
 #include "main/tests/child.h"
 
 namespace korvane::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-struct stat lstatOf(const std::string& path) {
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) st.st_ino = 0;
-  return st;
-}
+using flow::testfiles::lstatOf;
+using flow::testfiles::readFile;
 
 class Folder : public GameFolder {
  protected:
@@ -104,28 +94,7 @@ TEST_F(Folder, AFileSizeLimitFailsTheSaveNotTheGame) {
 // What is not a regular file of at most the bound is no save: the start is
 // not held up, the window opens and the thing itself is moved aside.
 TEST_F(Folder, ASaveThatIsNoSaveFileIsMovedAside) {
-  const std::string tooBig = "larger than " + std::to_string(flow::kMaxSaveBytes) + " bytes";
-  struct Case {
-    const char* name;
-    std::function<bool(const std::string& path)> make;
-    std::string why;
-  };
-  const Case cases[] = {
-      {"a FIFO without a writer", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
-       "not a regular file"},
-      {"a link to /dev/zero", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
-       "not a regular file"},
-      {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, "is a directory"},
-      // Sparse: refused on its size, never read.
-      {"a terabyte",
-       [](const std::string& p) {
-         int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-         bool ok = fd >= 0 && ::ftruncate(fd, off_t(1) << 40) == 0;
-         if (fd >= 0) ::close(fd);
-         return ok;
-       },
-       tooBig},
-  };
+  const auto cases = flow::testfiles::NoSaveFiles();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     [&] {

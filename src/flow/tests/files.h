@@ -1,0 +1,69 @@
+#pragma once
+// Files for the save's tests: whole reads and writes, what lies at a path,
+// and the things in a game's folder that are no save file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "flow/save.h"
+
+namespace flow::testfiles {
+
+inline std::string readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+// What lies at the path itself (a link is not followed); inode 0 when nothing.
+inline struct stat lstatOf(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) st.st_ino = 0;
+  return st;
+}
+
+// A file of that size that takes no room on disk.
+inline bool sparse(const std::string& path, off_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::ftruncate(fd, size) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// A thing at the save's path that is no save, made by `make`, and why the
+// loader refuses it.
+struct NoSave {
+  const char* name;
+  std::function<bool(const std::string& path)> make;
+  std::string why;
+};
+
+inline std::vector<NoSave> NoSaveFiles() {
+  const std::string tooBig = "larger than " + std::to_string(kMaxSaveBytes) + " bytes";
+  return {
+      {"a FIFO without a writer", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+       "not a regular file"},
+      {"a link to /dev/zero", [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; },
+       "not a regular file"},
+      {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, "is a directory"},
+      {"a byte past the bound", [](const std::string& p) { return sparse(p, off_t(kMaxSaveBytes) + 1); },
+       tooBig},
+      // Refused on its size: reading it would never end.
+      {"a terabyte", [](const std::string& p) { return sparse(p, off_t(1) << 40); }, tooBig},
+  };
+}
+
+}  // namespace flow::testfiles
