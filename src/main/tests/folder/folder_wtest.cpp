@@ -216,6 +216,8 @@ TEST_F(Folder, AFileSystemThatRefusesAChangeOfModeLosesNoSave) {
     Child c(dir, {.setup = [] { ::umask(022); }}, KORVANE_REFUSE_CHMOD);
     ASSERT_NE(c.Window(), "") << "the game's window did not open";
     beg(c, 4);
+    // Set again from outside: the next save asks again, and says nothing.
+    ASSERT_EQ(::chmod(path().c_str(), k.old), 0);
     beg(c, 5);
     struct stat st{};
     ASSERT_EQ(::stat(path().c_str(), &st), 0);
