@@ -291,10 +291,11 @@ Error replace(const std::string& fname, std::string_view bytes, bool* made) {
   // and the turn is worth more than the mode.
   struct stat now{};
   if (keepMode && (::fstat(fd, &now) != 0 || (now.st_mode & 07777) != mode) && ::fchmod(fd, mode) != 0) {
+    const int e = errno;
     char octal[8];
     std::snprintf(octal, sizeof octal, "%04o", unsigned(mode));
     tellOnce(Options().told.chmod,
-             sysErr("save: chmod", tmp, errno).Text() + ": saved, but not with the old file's mode " + octal);
+             sysErr("save: chmod", tmp, e).Text() + ": saved, but not with the old file's mode " + octal);
   }
   if (!writeAll(fd, bytes)) return fail("save: write", errno);
   if (flush && ::fsync(fd) != 0) return fail("save: sync", errno);
