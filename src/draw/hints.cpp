@@ -223,7 +223,7 @@ double fitted(std::string_view s, double size, double room, int sides) {
   // either side: touching counts as reaching.
   if (w < room - 1e-9) return size;
   room -= sides * kTopGap;
-  return room > 0 ? size * room / w : 0;
+  return room > 0 ? gfx::text::FitSize(w, size, room) : 0;
 }
 
 // The centre text between the inner edges of the left and right texts

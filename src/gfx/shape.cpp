@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -277,7 +278,12 @@ void Shape::calcPoints() {
     flatFaces_.push_back(ff);
   }
   points_.reserve(table.firsts.size());
-  for (const Point* p : table.firsts) points_.push_back(*p);
+  reach_ = {};
+  for (const Point* p : table.firsts) {
+    points_.push_back(*p);
+    reach_.Along = std::max(reach_.Along, std::abs(p->X));
+    reach_.Around = std::max(reach_.Around, std::hypot(p->Y, p->Z));
+  }
   projected_.resize(points_.size());
   visible_.resize(Faces.size());
   faceN_.resize(Faces.size());

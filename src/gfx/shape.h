@@ -104,7 +104,16 @@ struct Shape {
   // Each distinct point Calc found is projected once per call.
   void Draw();
 
+  // How far the mesh reaches as of the last Calc: along its x axis (the
+  // largest |x| of its points) and away from it (the largest sqrt(y^2 + z^2)).
+  // A mesh spinning about that axis stays inside both at every angle.
+  struct AxisReach {
+    double Along = 0, Around = 0;
+  };
+  AxisReach Reach() const { return reach_; }
+
  private:
+  AxisReach reach_;
   // Numbers every distinct point (equal in all bits) of the edges and their
   // triangles, and lays the faces, edges and triangles out flat by number, so
   // that Draw projects a point shared by faces once and walks no pointers.

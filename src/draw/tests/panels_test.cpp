@@ -229,6 +229,13 @@ TEST_F(Panels, TopLinesAndMission) {
 // right one's inner edge.
 double textW(const Drawn& d) { return gfx::text::Size(d.text, d.o.Size).W; }
 
+// A shrunk text fills its room up to the hair the fitting step shaves off,
+// and never runs past it.
+void ExpectFills(double width, double room) {
+  EXPECT_LE(width, room);
+  EXPECT_NEAR(width, room, 1e-8 * room);
+}
+
 // A centre text that would touch or run into the turn number or the coins
 // shrinks to leave a character's advance (8) to them; one that stays clear
 // stays at 16, however close.
@@ -266,7 +273,7 @@ TEST_F(Panels, TopLineNameShrinksBetweenTurnAndCoins) {
     const double room = std::min(120 - textW(turn), 120 - textW(coins));
     if (c.shrinks) {
       EXPECT_LT(name.o.Size, 16);
-      EXPECT_NEAR(textW(name) / 2, room - 8, 1e-9);
+      ExpectFills(textW(name), 2 * (room - 8));
     } else {
       EXPECT_EQ(name.o.Size, 16);
       EXPECT_LT(textW(name) / 2, room);
@@ -313,11 +320,11 @@ TEST_F(Panels, LongTitlesShrinkClearOfTheCoins) {
     }
     if (c.shrunk == 0) {
       EXPECT_LT(texts[0].o.Size, 16);
-      EXPECT_NEAR(-120 + textW(texts[0]), coinsEdge - 8, 1e-9);
+      ExpectFills(textW(texts[0]), coinsEdge - 8 + 120);
     } else if (c.shrunk == 1) {
       EXPECT_LT(texts[1].o.Size, 16);
       const double room = std::min(120 - textW(texts[0]), coinsEdge) - 8;
-      EXPECT_NEAR(textW(texts[1]) / 2, room, 1e-9);
+      ExpectFills(textW(texts[1]), 2 * room);
     }
   }
 }

@@ -187,6 +187,22 @@ TEST_F(ShapeTest, CalcIsRepeatable) {
   EXPECT_EQ(queued().tris, 2);
 }
 
+// What a turning thumbnail needs of its mesh: how far it reaches along its
+// x axis and away from it, over every point, as of the last Calc.
+TEST(ShapeReach, AlongAndAroundTheXAxis) {
+  Shape s;
+  EXPECT_EQ(s.Reach().Along, 0);
+  s.Faces.push_back(FaceFromPoints({{-3, 0, 0}, {1, 4, 0}, {1, 0, -1}}));
+  s.Faces.push_back(FaceFromPoints({{2, 1, 1}, {0, 0, 2}, {0, 3, 4}}));
+  calcOutput(s);
+  EXPECT_EQ(s.Reach().Along, 3);   // -3 counts as far as 3
+  EXPECT_EQ(s.Reach().Around, 5);  // (y, z) = (3, 4)
+  s.Faces.pop_back();
+  calcOutput(s);
+  EXPECT_EQ(s.Reach().Along, 3);
+  EXPECT_EQ(s.Reach().Around, 4);
+}
+
 // Three faces hinged on one edge: every later copy of a key is matched with
 // the first one, and the first ends up with the last face seen.
 TEST(ShapeNeighbors, EdgeOfThreeFacesLinksToTheFirst) {

@@ -157,6 +157,7 @@ const std::array<Segments, kGlyphs>& font() {
       /* 48 - */ {{-1, 0, 1, 0}},
       /* 49 . */ {{0, -2, 0, -2}},
       /* 50 / */ {{-1, -2, 1, 2}},
+      /* 51 ? */ {{-1, 1, 0, 2}, {0, 2, 1, 1}, {1, 1, 0, 0}, {0, 0, 0, -1}, {0, -2, 0, -2}},
   }};
   return table;
 }
@@ -217,6 +218,7 @@ int GlyphKey(char32_t ch) {
   if (ch == '(') return 44;
   if (ch == ')') return 43;
   if (ch >= '!' && ch <= '/') return static_cast<int>(ch) + 3;
+  if (ch == '?') return 51;
   return -1;
 }
 
@@ -230,6 +232,11 @@ const ColorSegments* Icon(std::string_view name) {
   const IconMap& m = icons();
   auto it = m.find(name);
   return it == m.end() ? nullptr : &it->second;
+}
+
+double FitSize(double width, double size, double room) {
+  if (width <= room) return size;
+  return width > 0 ? size * room / width * (1 - 1e-9) : 0;
 }
 
 Extent Size(std::string_view fancyText, double size) {

@@ -37,6 +37,12 @@ void SetDrawHook(DrawHook hook);
 // Width and height of the text as Draw lays it out at that size (0 means 8).
 Extent Size(std::string_view fancyText, double size);
 
+// The size at which a text that is `width` wide at `size` fits `room`: size
+// itself when it does, else the linear step down (widths grow with size),
+// shaved by a hair so that rounding never leaves it a little too wide. 0 or
+// below when the room is; callers keep their own floor.
+double FitSize(double width, double size, double room);
+
 // --- The pieces Draw is made of, for widgets and tests.
 
 // One character cell of a parsed text.
@@ -57,8 +63,8 @@ int64_t ParseHex(std::string_view text);
 
 // Font key of a character, or -1 when it draws nothing.
 int GlyphKey(char32_t ch);
-inline constexpr int kGlyphs = 51;
-// Segments of a glyph in a 2 by 4 cell centred on (0, 0); key 0 to 50.
+inline constexpr int kGlyphs = 52;
+// Segments of a glyph in a 2 by 4 cell centred on (0, 0); key 0 to 51.
 const Segments& Glyph(int key);
 
 // The built-in icon table as text, and its segments (points already in text

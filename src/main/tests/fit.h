@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "actions/build/build.h"
@@ -22,6 +23,7 @@
 #include "data/ships.h"
 #include "draw/draw.h"
 #include "gfx/matrix/matrix.h"
+#include "gfx/shape.h"
 #include "gfx/text/text.h"
 #include "logic/calc/calc.h"
 #include "logic/flight/flight.h"
@@ -116,15 +118,27 @@ inline InCell CellOf(const Drawn& d, const std::vector<ui::grid::Choice>& cells)
   return {};
 }
 
-// The boxes of a frame's texts in view units, and of its badges' frames.
-// Owners: every draw call is one of its own (a label's glyphs are one box),
-// except that a grid cell's header, body, footer and tip are one owner, the
-// cell, and its header, body and footer must stay inside it. Its badge, the
-// 10 by 10 frame and the count in it, is another owner: the grid keeps a
-// centred text clear of it, while a text aligned to the right edge runs under
-// it by design and counts as the cell's.
+// How far a cell's texts keep from its badge and its check mark.
+inline constexpr double kMarkGap = 3;
+
+// The boxes of a frame's texts in view units, of its badges' frames and of
+// its check marks. Owners: every draw call is one of its own (a label's
+// glyphs are one box), except that a grid cell's header, body, footer and tip
+// are one owner, the cell, and its header, body and footer must stay inside
+// it. Its badge, the 10 by 10 frame and the count in it, with the gap the
+// cell's texts keep to it, is another owner: the grid keeps a text clear of
+// it, while a text aligned to the right edge runs under it by design and
+// counts as the cell's. A checked cell's mark, 8 by 8 from 3 units in at
+// the bottom right, with that gap, is an owner of its own, whatever the
+// texts' alignment.
 inline std::vector<Box> Boxes(const std::vector<Drawn>& drawn, const std::vector<ui::grid::Choice>& cells) {
   std::vector<Box> out;
+  for (size_t i = 0; i < cells.size(); i++)
+    if (const ui::grid::Choice& c = cells[i]; c.Checked) {
+      const gfx::rect::Rect& r = c.rect;
+      out.push_back({"mark of " + c.Name, r.Right() - 11 - kMarkGap, r.Bottom() + 3 - kMarkGap, r.Right(),
+                     r.Bottom() + 11 + kMarkGap, int(2 * cells.size() + i), std::nullopt});
+    }
   int loose = 0;
   for (const Drawn& d : drawn) {
     if (!InViewUnits(d.m) || d.text.empty()) continue;
@@ -137,13 +151,14 @@ inline std::vector<Box> Boxes(const std::vector<Drawn>& drawn, const std::vector
     }
     const ui::grid::Choice& c = cells[size_t(in.cell)];
     bool badge = in.part == Part::kBadge;
-    b.owner = 2 * in.cell + (badge && c.Align == 0 ? 1 : 0);
+    b.owner = 2 * in.cell + (badge && c.Align != 1 ? 1 : 0);
     if (in.part == Part::kLine) b.cell = c.rect;
     out.push_back(b);
     if (badge) {
       const gfx::rect::Rect& r = c.rect;
+      const double side = 10 + kMarkGap;  // inside the cell: its neighbours lie 8 units off
       out.push_back(
-          {"badge frame of " + c.Name, r.Right() - 10, r.Top() - 10, r.Right(), r.Top(), b.owner, std::nullopt});
+          {"badge frame of " + c.Name, r.Right() - side, r.Top() - side, r.Right(), r.Top(), b.owner, std::nullopt});
     }
   }
   return out;
@@ -183,6 +198,92 @@ inline std::vector<std::string> Problems(const std::vector<Box>& boxes, double w
       if (std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > eps && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > eps)
         out.push_back(Describe(a) + " overlaps " + Describe(b));
     }
+  return out;
+}
+
+// --- Ship thumbnails.
+
+// A mesh drawn while it lives: where its transform puts its centre, at what
+// scale, and how far the mesh reaches along its x axis and around it.
+struct Thumb {
+  double x = 0, y = 0, scale = 0;
+  gfx::Shape::AxisReach reach;
+};
+
+// Every mesh of the game's cache drawn while it lives, seen through its Deco,
+// which a mesh draws under its own transform last.
+class ThumbRecorder {
+ public:
+  explicit ThumbRecorder(models::Game& g) {
+    for (auto& [key, shape] : g.Shapes) {
+      if (!shape) continue;
+      auto spy = std::make_shared<Spy>();
+      spy->shape = shape.get();
+      spy->inner = shape->Deco;
+      spy->out = &thumbs;
+      kept.push_back({shape, shape->Deco});
+      shape->Deco = spy;
+    }
+  }
+  ~ThumbRecorder() {
+    for (auto& [shape, deco] : kept) shape->Deco = deco;
+  }
+  ThumbRecorder(const ThumbRecorder&) = delete;
+  ThumbRecorder& operator=(const ThumbRecorder&) = delete;
+
+  std::vector<Thumb> thumbs;
+
+ private:
+  struct Spy : gfx::Drawable {
+    const gfx::Shape* shape = nullptr;
+    std::shared_ptr<gfx::Drawable> inner;
+    std::vector<Thumb>* out = nullptr;
+    void Draw(const std::vector<int64_t>& palette) override {
+      const gfx::matrix::Matrix& m = gfx::Top();
+      out->push_back({m[3], m[7], std::hypot(m[0], m[4], m[8]), shape->Reach()});
+      if (inner) inner->Draw(palette);
+    }
+  };
+  std::vector<std::pair<std::shared_ptr<gfx::Shape>, std::shared_ptr<gfx::Drawable>>> kept;
+};
+
+// What is wrong with the ship thumbnails of a frame's cells: each one's box,
+// its reach at its scale around the cell's centre, must lie inside the cell
+// and 3 units in from its sides, below the band its header takes (3 units
+// under the top, as high as the header is drawn), above its footer's, and
+// clear of the mark of a checked cell. Meshes drawn elsewhere (the scene's
+// own) are not a cell's.
+inline std::vector<std::string> ThumbProblems(const std::vector<Thumb>& thumbs, const std::vector<Drawn>& drawn,
+                                              const std::vector<ui::grid::Choice>& cells) {
+  constexpr double eps = 1e-6;
+  std::vector<std::string> out;
+  for (const Thumb& t : thumbs) {
+    for (size_t i = 0; i < cells.size(); i++) {
+      const ui::grid::Choice& c = cells[i];
+      const gfx::rect::Rect& r = c.rect;
+      if (!c.Draw || std::abs(t.x - r.CenterX()) > 1e-9 || std::abs(t.y - r.CenterY()) > 1e-9) continue;
+      const Box b{"", t.x - t.reach.Around * t.scale, t.y - t.reach.Along * t.scale,
+                  t.x + t.reach.Around * t.scale, t.y + t.reach.Along * t.scale, 0, std::nullopt};
+      double top = r.Top(), bottom = r.Bottom();
+      for (const Drawn& d : drawn) {
+        if (!InViewUnits(d.m) || d.text.empty()) continue;
+        InCell in = CellOf(d, cells);
+        if (in.cell != int(i) || in.part != Part::kLine) continue;
+        Box tb = TextBox(d);
+        if (d.text == c.Header && d.o.Valign == -1) top = std::min(top, tb.y0);
+        if (d.text == c.Footer && d.o.Valign == 1) bottom = std::max(bottom, tb.y1);
+      }
+      char buf[256];
+      std::snprintf(buf, sizeof buf, "thumbnail of %s x %.2f..%.2f y %.2f..%.2f", c.Name.c_str(), b.x0, b.x1, b.y0,
+                    b.y1);
+      if (b.x0 < r.X + 3 - eps || b.x1 > r.Right() - 3 + eps)
+        out.push_back(std::string(buf) + " reaches into the cell's side margins");
+      if (b.y1 > top + eps) out.push_back(std::string(buf) + " reaches into the header band or out of the cell");
+      if (b.y0 < bottom - eps) out.push_back(std::string(buf) + " reaches into the footer band or out of the cell");
+      if (c.Checked && b.x1 > r.Right() - 11 + eps && b.y0 < r.Bottom() + 11 - eps)
+        out.push_back(std::string(buf) + " reaches over the check mark");
+    }
+  }
   return out;
 }
 
@@ -419,6 +520,9 @@ inline std::vector<Screen> Screens() {
       {"fleet",
        [](LateGame& w) -> std::vector<std::string> {
          w.Open(ships::NewFleetState(&w.g(), w.Star()));
+         // A ship to the star and the parked one to the fleet: both checked.
+         w.Click("inSwarm-0");
+         w.Click("atStar-0");
          return {"Fleet", "ship of the line 100%", "great frigate 100%", "sloop-of-war 100%", "post 100%"};
        }},
       {"shipyard",
@@ -568,6 +672,15 @@ inline std::vector<Screen> Screens() {
          stop->t = stop->maxT;
          w.d.Tick();  // played to its end: "continue"
          return {"assignment Complete", "Tour the galaxy", " continue "};
+       }},
+      // Last, as the ranch's star stays the rival's: the ranch's stock is not
+      // the player's to see.
+      {"rival-ranch",
+       [](LateGame& w) -> std::vector<std::string> {
+         w.MoveTo(w.dockStar);  // back from the runner's flight
+         w.g().Get(w.dockStar)->TeamN = w.bot->TeamN;
+         w.Open(w.Star());
+         return {"materials", "product", "upgrades", "?/"};
        }},
   };
 }

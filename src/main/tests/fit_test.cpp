@@ -6,24 +6,37 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "data/goods.h"
 
 namespace korvane::fit {
 namespace {
 
-// One frame at the view's size, after one that lays the screen out for it.
-std::vector<Drawn> Frame(LateGame& w, const View& v) {
+// What one frame drew: its texts and its meshes.
+struct Seen {
+  std::vector<Drawn> drawn;
+  std::vector<Thumb> thumbs;
+};
+
+// One frame at the view's size, after one that lays the screen out for it
+// (and builds its meshes).
+Seen Frame(LateGame& w, const View& v) {
   w.d.W = v.w;
   w.d.H = v.h;
   w.d.Tick();
   Recorder rec;
+  ThumbRecorder meshes(w.g());
   w.d.Tick();
-  return std::move(rec.drawn);
+  return {std::move(rec.drawn), std::move(meshes.thumbs)};
 }
 
-void ExpectFits(LateGame& w, const std::vector<Drawn>& drawn, const View& v, const std::string& where) {
-  for (const std::string& p : Problems(Boxes(drawn, w.Cells()), v.w, v.h)) ADD_FAILURE() << where << ": " << p;
+void ExpectFits(LateGame& w, const Seen& seen, const View& v, const std::string& where) {
+  const std::vector<ui::grid::Choice> cells = w.Cells();
+  for (const std::string& p : Problems(Boxes(seen.drawn, cells), v.w, v.h)) ADD_FAILURE() << where << ": " << p;
+  for (const std::string& p : ThumbProblems(seen.thumbs, seen.drawn, cells)) ADD_FAILURE() << where << ": " << p;
 }
 
 // The check itself, on a few draws in a 256 by 256 view: a line of n
@@ -69,33 +82,65 @@ TEST(Fit, TheCheckFindsTextPastTheViewOverAnotherOrOutOfItsCell) {
   }
 }
 
+// Ship thumbnails and check marks are checked wherever they are drawn: the
+// shipyard, fleet, repair, trade and dock screens draw ships, and all but
+// the shipyard, with the upgrade and quest screens, checked cells.
 TEST(Fit, EveryScreenOfALateGameFitsEveryWindow) {
   LateGame w;
+  size_t thumbs = 0, marks = 0;
   for (const Screen& s : Screens()) {
     std::vector<std::string> shows = s.open(w);
     for (const View& v : kViews) {
       const std::string where = s.name + " in " + v.window;
-      std::vector<Drawn> drawn = Frame(w, v);
+      Seen seen = Frame(w, v);
       for (const std::string& t : shows) {
         bool found = false;
-        for (const Drawn& d : drawn) found = found || (InViewUnits(d.m) && d.text.find(t) != std::string::npos);
+        for (const Drawn& d : seen.drawn) found = found || (InViewUnits(d.m) && d.text.find(t) != std::string::npos);
         EXPECT_TRUE(found) << where << " draws no '" << t << "'";
       }
-      ExpectFits(w, drawn, v, where);
+      ExpectFits(w, seen, v, where);
+      for (const auto& c : w.Cells()) marks += c.Checked && !c.Label;
+      thumbs += seen.thumbs.size();
     }
+  }
+  // The checks had something to check.
+  EXPECT_GT(thumbs, 50u);
+  EXPECT_GT(marks, 20u);
+}
+
+// The widest and tallest hulls, the war ship's and the ships of the line,
+// in the fleet: on every screen that draws the fleet's ships, and with one
+// of them checked wherever a screen checks one.
+TEST(Fit, TheLargestShipsStayInTheirCells) {
+  LateGame w(1'234'567, {"warShip", "shipLine", "shipLineX2", "frigateX3", "greatFrigateX2", "brig"});
+  for (const Screen& s : Screens()) {
+    if (s.name != "fleet" && s.name != "repair" && s.name != "trade" && s.name != "dock") continue;
+    s.open(w);
+    for (const View& v : kViews) ExpectFits(w, Frame(w, v), v, s.name + " in " + v.window);
   }
 }
 
-// A text as it must be drawn: its anchor, size and alignment.
+// A text as it must be drawn: its anchor, size and alignment; or a ship
+// thumbnail: its centre and scale (as the size).
 struct Want {
-  std::string text;  // the start of the text
+  std::string text;  // the start of the text; the ship's class for a thumbnail
   double x, y, size;
-  int align, valign;
+  int align = 0, valign = 0;
+  bool thumb = false;
 };
 
-void ExpectDrawn(const std::vector<Drawn>& drawn, const Want& s, const std::string& where) {
+void ExpectDrawn(const Seen& frame, const Want& s, const std::string& where) {
   std::string seen;
-  for (const Drawn& d : drawn) {
+  if (s.thumb) {
+    for (const Thumb& t : frame.thumbs) {
+      if (std::abs(t.x - s.x) < 1e-9 && std::abs(t.y - s.y) < 1e-9 && std::abs(t.scale - s.size) < 1e-9) return;
+      seen += " (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ") scale " + std::to_string(t.scale) + ";";
+    }
+    ADD_FAILURE() << where << ": no " << s.text << " thumbnail at (" << s.x << ", " << s.y << ") scale " << s.size
+                  << "; drawn:" << (seen.empty() ? " none" : seen);
+    return;
+  }
+  for (const Drawn& d : frame.drawn) {
     if (!InViewUnits(d.m) || !d.text.starts_with(s.text)) continue;
     double size = d.o.Size == 0 ? 8 : d.o.Size;
     if (std::abs(d.o.X - s.x) < 1e-9 && std::abs(d.o.Y - s.y) < 1e-9 && size == s.size && d.o.Align == s.align &&
@@ -146,25 +191,50 @@ TEST(Fit, LayoutsThatFitKeepTheirPlacesAndSizes) {
       {"fleet of cutters under a short title", all,
        [](LateGame& w) -> std::vector<Want> {
          w.Open(states::ships::NewFleetState(&w.g(), w.Star()));
-         // The brig first, the stronger; a cutter in the second slot.
+         // The brig first, the stronger; a cutter in the second slot, its
+         // hull as large as the card makes it, (W + H) / 6.
          return {{"Fleet", -120, 120, 16, 1, -1},
                  {"$54,321", 120, 120, 16, -1, -1},
                  {"brig 100%", -93, 71, 8, 0, -1},
-                 {"cutter 100%", -31, 71, 8, 0, -1}};
+                 {"cutter 100%", -31, 71, 8, 0, -1},
+                 {"cutter", -31, 52, 98.0 / 6, 0, 0, true}};
        }},
       {"shipyard's cutter", all,
        [](LateGame& w) -> std::vector<Want> {
          w.Open(states::ships::NewBuyState(&w.g(), w.Star()));
-         return {{"ShipYard", -120, 120, 16, 1, -1}, {"$100", -93, 71, 6, 0, -1}, {"cutter", -93, 33, 6, 0, 1}};
+         return {{"ShipYard", -120, 120, 16, 1, -1},
+                 {"$100", -93, 71, 6, 0, -1},
+                 {"cutter", -93, 33, 6, 0, 1},
+                 {"cutter", -93, 52, 98.0 / 6, 0, 0, true}};
+       }},
+      {"an owned upgrade's price beside its mark", all,
+       [](LateGame& w) -> std::vector<Want> {
+         w.MoveTo(w.dockStar);
+         w.Open(states::satellite::NewUpgradeState(&w.g(), w.Star()));
+         // The first capacity and production upgrades are the ranch's.
+         return {{"$1,000", -93, 33, 8, 0, 1}, {"$1,000", -31, 33, 8, 0, 1}};
+       }},
+      // Last: the player stays at the trading star.
+      {"a good beside its badge", all,
+       [](LateGame& w) -> std::vector<Want> {
+         w.MoveTo(w.tradeStar);
+         auto hold = w.g().Get(w.fleet.back());  // a hold to fill
+         hold->Inventory.clear();
+         hold->UsedStorage = 0;
+         w.Open(states::trade::NewState(&w.g(), w.Star()));
+         const std::string& good = w.g().Get(w.tradeStar)->Exports.begin()->first;
+         w.Click("buy-" + good);
+         if (w.Cell("buy-" + good).Badge.empty()) throw std::runtime_error("nothing bought");
+         return {{data::GOODS().at(good).Name, -93, 71, 8, 0, -1}};
        }},
   };
   for (const FitCase& c : cases) {
     std::vector<Want> wants = c.open(world);
     for (const View& v : c.views) {
       const std::string where = std::string(c.name) + " in " + v.window;
-      std::vector<Drawn> drawn = Frame(world, v);
-      for (const Want& want : wants) ExpectDrawn(drawn, want, where);
-      ExpectFits(world, drawn, v, where);
+      Seen seen = Frame(world, v);
+      for (const Want& want : wants) ExpectDrawn(seen, want, where);
+      ExpectFits(world, seen, v, where);
     }
   }
 }

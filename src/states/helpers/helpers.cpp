@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "draw/draw.h"
@@ -144,11 +145,69 @@ void SortByStrength(const models::Game& g, std::vector<int64_t>& ships) {
   });
 }
 
+namespace {
+
+// How far a turning mesh's lines reach from its cell's centre (x, y) at scale
+// s: up, down and to either side. Turned upright, its x axis stands vertical
+// and it spins around it, so it reaches Along up and down and Around to the
+// sides and in depth. The perspective magnifies about the view's centre, the
+// eye `focus` units in front (0: none), so a point turned toward the eye is
+// drawn further out and one turned away further in: the bounds take every
+// point at the depth that is worst for it.
+struct Span {
+  double up, down, side;
+};
+
+Span spanAt(const gfx::Shape::AxisReach& reach, double x, double y, double s, double focus) {
+  const double a = reach.Along * s, r = reach.Around * s;
+  if (focus <= 0) return {a, a, r};
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  if (r >= focus - 1) return {inf, inf, inf};  // up to the eye
+  Span out{-inf, -inf, 0};
+  for (double dy : {-a, a})
+    for (double z : {-r, r}) {
+      const double seen = (y + dy) * focus / (focus - z);
+      out.up = std::max(out.up, seen - y);
+      out.down = std::max(out.down, y - seen);
+    }
+  // Sideways a point turns on a circle of radius r: (x + r cos t) f / (f - r sin t)
+  // lies at most r sqrt(f^2 + x^2) / (f - r) from x.
+  out.side = r * std::hypot(focus, x) / (focus - r);
+  return out;
+}
+
+}  // namespace
+
+double ThumbScale(const gfx::Shape::AxisReach& reach, const ui::grid::PictureRoom& room, double focus) {
+  const gfx::rect::Rect& r = room.Cell;
+  const double x = r.CenterX(), y = r.CenterY(), base = (r.W + r.H) / 6;
+  auto fits = [&](double s) {
+    const Span p = spanAt(reach, x, y, s, focus);
+    bool in = p.up <= room.Top - y && p.down <= y - room.Bottom && p.side <= room.Right - x &&
+              p.side <= x - room.Left;
+    // Beside the check mark or above it.
+    if (room.Mark) in = in && (p.side <= room.MarkX - x || p.down <= y - room.MarkY);
+    return in;
+  };
+  if (!(base > 0)) return 0;
+  if (fits(base)) return base;
+  // Every reach grows with the scale: halve the way to the largest that fits.
+  double lo = 0, hi = base;
+  for (int i = 0; i < 60; i++) {
+    const double mid = (lo + hi) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
 void DrawShapeThumb(gfx::Shape* shape, double t, const gfx::rect::Rect& rect) {
   if (!shape) return;
+  // Read before the thumbnail's own transform: the rectangle is in these units.
+  int focus = 0, shift = 0;
+  gfx::matrix::PDecode(gfx::Top()[15], focus, shift);
   gfx::Push();
   gfx::Translate(rect.CenterX(), rect.CenterY(), 0);
-  gfx::Scale((rect.W + rect.H) / 6);
+  gfx::Scale(ThumbScale(shape->Reach(), ui::grid::RoomFor(rect), focus));
   gfx::RotateY(2 * std::numbers::pi * t / 8);
   gfx::RotateZ(-std::numbers::pi / 2);
   shape->Draw();

@@ -133,6 +133,11 @@ void DrawEmojiThumb(models::Game* G, int64_t actorN, const std::string& key, int
                     const gfx::rect::Rect& rect);
 // The transform and draw of a ship thumbnail for a mesh at game time t; null draws nothing.
 void DrawShapeThumb(gfx::Shape* shape, double t, const gfx::rect::Rect& rect);
+// The scale of a ship thumbnail in the cell `room` is for: (W + H) / 6 of the
+// cell, or, for a mesh whose reach would take its lines out of the room, the
+// largest that keeps them in, seen through a perspective whose eye is
+// `focus` units in front of the view (0: none).
+double ThumbScale(const gfx::Shape::AxisReach& reach, const ui::grid::PictureRoom& room, double focus);
 // The two pictures as a cell's Draw, for the player.
 util::RectFn ShipThumb(models::Game* g, const std::string& klass);
 util::RectFn EmojiThumb(models::Game* g, const std::string& good, int64_t value);

@@ -103,26 +103,89 @@ void fire(const Choice& c) {
   run();
 }
 
+// A cell's texts keep this far inside its sides, and as far from its badge
+// and its check mark: with less, the glow of the two runs together.
+constexpr double kMargin = 3;
+
+// A box in a cell's right corner that its texts keep kMargin clear of: the
+// badge's frame at the top, the check mark at the bottom.
+struct Corner {
+  double x0, y0, x1, y1;
+  bool top;
+};
+
+Corner badgeCorner(const gfx::rect::Rect& r) {
+  return {r.Right() - kBadge, r.Top() - kBadge, r.Right(), r.Top(), true};
+}
+// The tick's two lines span 8 by 8 units, 3 in from the right and the bottom.
+Corner markCorner(const gfx::rect::Rect& r) {
+  return {r.Right() - 11, r.Bottom() + 3, r.Right() - 3, r.Bottom() + 11, false};
+}
+
+// One line of a cell as Draw lays it out: anchor, alignments, and its extent
+// at `size`. Its box shrinks toward the anchor with the size.
+struct Placed {
+  double x, y;
+  int align, valign;
+  gfx::text::Extent e;
+  double size;
+};
+
+// The largest size, at most `size`, at which the text keeps kMargin clear of
+// the corner: `size` when it already does, else the larger of the sizes that
+// clear it sideways (right edge left of it) and vertically (above or below
+// it); 0 or below when neither can.
+double clearOf(const Corner& k, const Placed& p, double size) {
+  const double w = p.e.W * size / p.size, h = p.e.H * size / p.size;
+  // The parts of the box right of, above and below the anchor.
+  const double right = (p.align + 1) / 2.0, above = (p.valign + 1) / 2.0, below = 1 - above;
+  const double x0 = p.x - w * (1 - right), x1 = p.x + w * right, y0 = p.y - h * below, y1 = p.y + h * above;
+  constexpr double eps = 1e-9;  // touching at kMargin is clear
+  if (x1 <= k.x0 - kMargin + eps || x0 >= k.x1 + kMargin - eps || y1 <= k.y0 - kMargin + eps ||
+      y0 >= k.y1 + kMargin - eps)
+    return size;
+  // A part that does not grow with the size clears at every size or none.
+  auto step = [&](double grows, double room) {
+    return grows > 0 ? gfx::text::FitSize(grows, size, room) : room >= 0 ? size : 0;
+  };
+  double sideways = step(w * right, k.x0 - kMargin - p.x);
+  double vertical = k.top ? step(h * above, k.y0 - kMargin - p.y) : step(h * below, p.y - k.y1 - kMargin);
+  return std::max(sideways, vertical);
+}
+
 // The size a cell's text is drawn at: its own when its widest line fits
-// across the cell, 3 units clear of either side, else the largest that does.
-// Centred text that reaches down beside a badge keeps 10 units clear on both
-// sides instead, so it stays off the badge's box. Text width grows linearly
-// with size; the hair shaved off keeps rounding from leaving it too wide.
-double fitSize(const Choice& c, std::string_view text, double y, int valign) {
-  double size = c.Size == 0 ? 8 : c.Size;
-  gfx::text::Extent e = gfx::text::Size(text, size);
+// across the cell, kMargin clear of either side, and stays kMargin clear of
+// the badge and, in a checked cell, of the mark; else the largest that does,
+// but never below 1, the smallest size that still draws. A text aligned to
+// the right edge runs under the badge by design.
+double fitSize(const Choice& c, std::string_view text, const gfx::text::Options& o) {
+  const double size = c.Size == 0 ? 8 : c.Size;
+  const gfx::text::Extent e = gfx::text::Size(text, size);
   const gfx::rect::Rect& r = c.rect;
-  double room = r.W - 6;
-  if (!c.Badge.empty() && c.Align == 0) {
-    double top = y + static_cast<double>(valign + 1) * e.H / 2;  // valign -1 puts the top at y
-    if (top > r.Top() - kBadge) room = r.W - 2 * kBadge;
-  }
-  if (e.W <= room) return c.Size;  // as it was, 0 included
-  // A cell too narrow for any text: the smallest size that still draws.
-  return std::max(size * room / e.W * (1 - 1e-9), 1.0);
+  double fit = size;
+  if (e.W > r.W - 2 * kMargin) fit = std::max(gfx::text::FitSize(e.W, size, r.W - 2 * kMargin), 1.0);
+  const Placed p{o.X, o.Y, o.Align, o.Valign, e, size};
+  if (!c.Badge.empty() && c.Align != 1) fit = std::min(fit, std::max(clearOf(badgeCorner(r), p, fit), 1.0));
+  if (c.Checked) fit = std::min(fit, std::max(clearOf(markCorner(r), p, fit), 1.0));
+  return fit == size ? c.Size : fit;  // as it was, 0 included
+}
+
+// The room of the cell whose picture is being drawn, for RoomFor.
+const PictureRoom*& drawing() {
+  thread_local const PictureRoom* room = nullptr;
+  return room;
+}
+
+PictureRoom marginsOf(const gfx::rect::Rect& r) {
+  return {r, r.Top(), r.Bottom(), r.X + kMargin, r.Right() - kMargin, false, 0, 0};
 }
 
 }  // namespace
+
+PictureRoom RoomFor(const gfx::rect::Rect& cell) {
+  const PictureRoom* room = drawing();
+  return room && room->Cell.Equals(cell) ? *room : marginsOf(cell);
+}
 
 gfx::rect::Rect calcRect(const gfx::rect::Rect& view, int64_t cols, int64_t rows, const Choice& c) {
   checkSize(cols, rows);
@@ -254,21 +317,24 @@ void Grid::Draw(const gfx::rect::Rect& view) {
     if (c.hover && c.Disabled && !c.Checked) col = 0x555555;
     if (c.hover && !c.Disabled) col = 0xFFFFFF;
 
-    double ax = r.CenterX() + static_cast<double>(c.Align) * (r.W / 2 - 3);
+    double ax = r.CenterX() + static_cast<double>(c.Align) * (r.W / 2 - kMargin);
     int align = static_cast<int>(-c.Align);
-    gfx::text::Options o{.X = ax, .Y = r.Top() - 3, .Align = align, .Valign = -1, .Color = col};
+    gfx::text::Options o{.X = ax, .Y = r.Top() - kMargin, .Align = align, .Valign = -1, .Color = col};
+    // The height the line takes as drawn; 0 for none.
     auto line = [&](const std::string& text) {
-      if (text.empty()) return;
-      o.Size = fitSize(c, text, o.Y, o.Valign);
+      if (text.empty()) return 0.0;
+      o.Size = fitSize(c, text, o);
       gfx::text::Draw(text, o);
+      return gfx::text::Size(text, o.Size).H;
     };
-    line(c.Header);
+    PictureRoom room = marginsOf(r);
+    if (double h = line(c.Header); h > 0) room.Top = o.Y - h;
     o.Y = r.CenterY();
     o.Valign = 0;
     line(c.Body);
-    o.Y = r.Bottom() + 3;
+    o.Y = r.Bottom() + kMargin;
     o.Valign = 1;
-    line(c.Footer);
+    if (double h = line(c.Footer); h > 0) room.Bottom = o.Y + h;
 
     double left = r.X, right = r.Right(), bottom = r.Bottom(), top = r.Top();
     if (!c.Badge.empty()) {
@@ -289,11 +355,20 @@ void Grid::Draw(const gfx::rect::Rect& view) {
     if (c.LeftEdge > 0) gfx::Line(c.LeftEdge, left - 4, top + 4, left - 4, bottom - 4);
 
     if (c.Checked) {
-      double a = right - 11, b = bottom + 3;
-      gfx::Line(col, a, b + 8.0 / 3, a + 8.0 / 3, b);
-      gfx::Line(col, a + 8.0 / 3, b, a + 8, b + 8);
+      const Corner k = markCorner(r);
+      gfx::Line(col, k.x0, k.y0 + 8.0 / 3, k.x0 + 8.0 / 3, k.y0);
+      gfx::Line(col, k.x0 + 8.0 / 3, k.y0, k.x1, k.y1);
+      room.Mark = true;
+      room.MarkX = k.x0;
+      room.MarkY = k.y1;
     }
-    if (c.Draw) c.Draw(r);
+    if (c.Draw) {
+      struct Showing {
+        explicit Showing(const PictureRoom& room) { drawing() = &room; }
+        ~Showing() { drawing() = nullptr; }
+      } showing(room);
+      c.Draw(r);
+    }
   }
   if (menu) menu->Draw(view);
 }

@@ -58,6 +58,20 @@ class Grid {
 };
 using GridP = std::shared_ptr<Grid>;
 
+// Where a cell's picture, centred on the cell, may reach in view units: the
+// cell less its 3-unit side margins and the bands its header and footer take
+// as drawn, and, in a checked cell, less the check mark's corner (right of
+// MarkX and below MarkY), which a picture clears sideways or above.
+struct PictureRoom {
+  gfx::rect::Rect Cell;
+  double Top = 0, Bottom = 0, Left = 0, Right = 0;
+  bool Mark = false;
+  double MarkX = 0, MarkY = 0;
+};
+// The room of the cell whose picture the grid is drawing, for a picture
+// given that cell's rectangle; any other rectangle less its side margins.
+PictureRoom RoomFor(const gfx::rect::Rect& cell);
+
 // Places the cells and builds the back bar. Fewer than one column or row
 // throws std::logic_error. A missing view is the body rectangle.
 GridP New(std::vector<Choice> items, std::optional<gfx::rect::Rect> view, int64_t cols,

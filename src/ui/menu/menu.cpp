@@ -46,12 +46,10 @@ void fire(const util::Fn& cb, const char* what, const std::string& text) {
 }
 
 // The label size that fits a row of labels whose widths at kSize sum to labels,
-// with gaps between them, into room: text width grows linearly with size.
-// Shaved by a hair so that rounding never leaves the row a little too wide.
+// with gaps between them, into room.
 double fitSize(double labels, double gaps, double room) {
-  double size = kSize * (room - gaps) / labels * (1 - 1e-9);
   // A view too narrow for even the gaps: the smallest size that still draws.
-  return std::max(size, 1.0);
+  return std::max(gfx::text::FitSize(labels, kSize, room - gaps), 1.0);
 }
 
 // Centre of a tip over a button: over the button, but moved in so that a tip

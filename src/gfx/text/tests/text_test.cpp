@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "gfx/colors/colors.h"
 #include "lorrik/lorrik.h"
@@ -68,6 +69,27 @@ TEST(TextSize, Table) {
   for (const auto& c : cases) EXPECT_EQ(text::Size(c.text, c.size), c.want) << '"' << c.text << '"';
 }
 
+// The one fitting step of the menu, the grid and the top line: a text that
+// fits keeps its size exactly; one that does not gets the linear step down,
+// a hair under, so that it never measures wider than its room.
+TEST(TextSize, FitSize) {
+  EXPECT_EQ(text::FitSize(40, 12, 40), 12);
+  EXPECT_EQ(text::FitSize(0, 12, 0), 12);
+  EXPECT_EQ(text::FitSize(10, 12, 40), 12);
+  for (auto [text, size, room] : {std::tuple{"SHIP OF THE LINE 100%", 8.0, 48.0}, {" map ", 12.0, 27.9},
+                                  {"Abcdefghijkl", 16.0, 69.3}}) {
+    double w = text::Size(text, size).W;
+    double fit = text::FitSize(w, size, room);
+    double got = text::Size(text, fit).W;
+    EXPECT_LE(got, room) << text;
+    EXPECT_NEAR(got, room, 1e-8 * room) << text;
+  }
+  // No room: nothing the caller would draw.
+  EXPECT_LE(text::FitSize(10, 12, 0), 0);
+  EXPECT_LT(text::FitSize(10, 12, -5), 0);
+  EXPECT_LE(text::FitSize(0, 12, -5), 0);
+}
+
 TEST(TextMarkup, ColoursBlinkAndIcons) {
   using L = text::Lines;
   struct Case {
@@ -107,9 +129,23 @@ TEST(TextFont, GlyphKeysAndShapes) {
   } cases[] = {
       {'0', 0},  {'9', 9},  {'A', 10}, {'a', 10}, {'Z', 35}, {'z', 35}, {'!', 36}, {'"', 37},
       {'#', 38}, {'\'', 42}, {')', 43}, {'(', 44}, {'*', 45}, {',', 47}, {'.', 49}, {'/', 50},
-      {' ', -1}, {':', -1}, {'@', -1}, {'[', -1}, {'~', -1}, {0xe9, -1}, {0xfffd, -1}, {0, -1},
+      {'?', 51}, {' ', -1}, {':', -1}, {'@', -1}, {'[', -1}, {'~', -1}, {'>', -1}, {0xe9, -1},
+      {0xfffd, -1}, {0, -1},
   };
   for (const auto& c : cases) EXPECT_EQ(text::GlyphKey(c.ch), c.key) << static_cast<uint32_t>(c.ch);
+  // Every character but "?" keeps the key it always had: digits, letters of
+  // both cases, the two parentheses swapped, "!" to "/" at their code plus 3,
+  // and nothing for the rest.
+  auto before = [](char32_t ch) {
+    if (ch >= '0' && ch <= '9') return int(ch - '0');
+    if (ch >= 'A' && ch <= 'Z') return int(ch - 'A') + 10;
+    if (ch >= 'a' && ch <= 'z') return int(ch - 'a') + 10;
+    if (ch == '(' || ch == ')') return ch == '(' ? 44 : 43;
+    if (ch >= '!' && ch <= '/') return int(ch) + 3;
+    return -1;
+  };
+  for (char32_t ch = 0; ch <= 0x10ffff; ch++)
+    if (ch != '?' && text::GlyphKey(ch) != before(ch)) ADD_FAILURE() << "key of " << uint32_t(ch);
 
   EXPECT_TRUE(text::Glyph(-1).empty());
   EXPECT_TRUE(text::Glyph(text::kGlyphs).empty());
@@ -126,8 +162,12 @@ TEST(TextFont, GlyphKeysAndShapes) {
       }
     }
   }
-  // Dots are zero-length segments.
+  // Dots are zero-length segments; the question mark's sits where the
+  // exclamation mark's does, and its hook is a shape no other key has.
   EXPECT_EQ(text::Glyph(49), (gfx::Segments{{0, -2, 0, -2}}));
+  const gfx::Segments& question = text::Glyph(text::GlyphKey('?'));
+  EXPECT_EQ(question.back(), text::Glyph(text::GlyphKey('!')).back());
+  for (int k = 0; k < 51; k++) EXPECT_NE(text::Glyph(k), question) << k;
   EXPECT_EQ(text::Glyph(text::GlyphKey('(')), (gfx::Segments{{1, 2, 0, 1}, {0, 1, 0, -1}, {0, -1, 1, -2}}));
 }
 
@@ -198,6 +238,7 @@ TEST_F(TextDraw, GlyphsLandInTheirCells) {
   }
   EXPECT_EQ(draw("a", {10, 20, 6, 1, -1, 0, 0}), ins);
   EXPECT_TRUE(draw(" :@", {}).empty());
+  EXPECT_EQ(draw("?", {}).size(), text::Glyph(51).size());  // stock that is not the player's to see
 
   // A space and an unknown icon take their cells: "b" moves two cells right.
   auto b = draw("b", {0, 0, 6, 1, -1, 0, 0});

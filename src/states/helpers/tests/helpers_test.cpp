@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,110 @@ TEST_F(ThumbTest, TwoShipsOfOneClassTurnInStep) {
   auto whole = linear(rec->seen[2]);                 // a turn takes 8 seconds
   for (size_t i = 0; i < now.size(); i++) EXPECT_NEAR(whole[i], now[i], 1e-6);
   EXPECT_NE(linear(rec->seen[4]), now);              // a quarter turn later
+}
+
+TEST(ThumbScale, CappedByTheMeshsReachInItsRoom) {
+  // The shipyard's first card, 54 by 44, centred on (-93, 52): (W + H) / 6
+  // is 98/6. Headers and footers of size 6 take 7 units at the top and the
+  // bottom, which leaves 15 up and down; the side margins leave 24 either
+  // side, and the mark's corner lies 16 right of the centre and 11 below.
+  // Without perspective, a reach is its own.
+  const Rect cell{-120, 30, 54, 44};
+  ui::grid::PictureRoom bands{cell, 67, 37, -117, -69, false, 0, 0};
+  ui::grid::PictureRoom plain{cell, 74, 30, -117, -69, false, 0, 0};
+  ui::grid::PictureRoom checked = plain;
+  checked.Mark = true;
+  checked.MarkX = -77;
+  checked.MarkY = 41;
+  const double base = 98.0 / 6;
+  struct Case {
+    const char* what;
+    double along, around;
+    const ui::grid::PictureRoom& room;
+    double scale;
+  } cases[] = {
+      {"a cutter between the bands", 0.483, 0.980, bands, base},
+      {"a taller one reaching into them", 1.0, 0.864, bands, 15},
+      {"a wide flat hull above the mark", 0.241, 1.0, checked, base},
+      {"a round one beside the mark", 1.0, 1.0, checked, 16},
+      {"a wide one, higher above the mark", 0.7, 1.2, checked, 11 / 0.7},
+      {"a tall thin one beside it", 1.4, 0.1, checked, 22 / 1.4},
+      {"too wide for the side margins", 0.1, 1.6, plain, 24 / 1.6},
+      {"no mesh", 0, 0, checked, base},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(helpers::ThumbScale({c.along, c.around}, c.room, 0), c.scale, 1e-9) << c.what;
+  // The perspective takes a point turned toward the eye further out: the
+  // ship of the line, whose box clears the bands, would reach 16.3 units up
+  // with its end turned toward the eye, (52 + 0.885 s) 512 / (512 - 0.864 s)
+  // - 52, so it is drawn where that is 15; the cutter keeps its size.
+  EXPECT_NEAR(helpers::ThumbScale({0.885, 0.864}, bands, 0), base, 1e-12);
+  EXPECT_NEAR(helpers::ThumbScale({0.885, 0.864}, bands, 512), 512 * 15 / (0.885 * 512 + 0.864 * 67), 1e-9);
+  EXPECT_EQ(helpers::ThumbScale({0.483, 0.980}, bands, 512), base);
+  // A cell of no size: no picture, at any reach.
+  EXPECT_EQ(helpers::ThumbScale({1, 1}, ui::grid::RoomFor(Rect{}), 512), 0);
+  EXPECT_EQ(helpers::ThumbScale({0, 0}, ui::grid::RoomFor(Rect{}), 0), 0);
+}
+
+// A drum around the x axis, `along` to either end and `around` from the
+// axis: its rims are where both reaches meet, the worst case for the
+// perspective.
+std::shared_ptr<gfx::Shape> drum(double along, double around) {
+  auto s = std::make_shared<gfx::Shape>();
+  constexpr int n = 24;
+  auto at = [&](double x, int k) {
+    double a = 2 * std::numbers::pi * k / n;
+    return gfx::Point{x, around * std::cos(a), around * std::sin(a)};
+  };
+  for (int k = 0; k < n; k++) s->Faces.push_back(gfx::FaceFromPoints({at(along, k), at(along, k + 1), at(-along, k + 1), at(-along, k)}));
+  s->Transparent = true;  // every edge drawn, at every angle
+  s->Palette = {0, 0x224466, 0x88ccff};
+  s->SetColors(1, 1, 2);
+  ::testing::internal::CaptureStdout();  // its open rims
+  s->Calc();
+  ::testing::internal::GetCapturedStdout();
+  return s;
+}
+
+TEST_F(ThumbTest, ATurningShipsLinesStayOffItsCellsTextsThroughThePerspective) {
+  // A drum as tall and wide as the ship of the line, in the shipyard's
+  // bottom left card, between a header and a footer of size 6: at (W + H) / 6
+  // its box would clear them, but its near rim, drawn larger, would cross
+  // the footer. Over a whole turn every line it draws stays between the
+  // bands and inside the side margins, and comes close to the footer's.
+  World w;
+  w.g->Shapes["cutter:1"] = drum(0.885, 0.864);
+  Choice c;
+  c.Name = "ship";
+  c.X = 1, c.Y = 6, c.W = 3, c.H = 2;
+  c.Header = "$500,000";
+  c.Footer = "ship of the line";
+  c.Size = 6;
+  c.Label = true;  // no border
+  auto grid = ui::grid::New({c}, std::nullopt, 12, 8, "", std::nullopt);
+  const Rect body{-128, -100, 256, 200};
+  lorrik::ClearInstructions();
+  grid->Draw(body);
+  const size_t texts = ins().size();
+  grid->items[0].Draw = helpers::ShipThumb(w.g.get(), "cutter");
+  const Rect r = grid->Find("ship")->rect;
+  ASSERT_EQ(r.CenterY(), -52);
+  double closest = 1e9;
+  for (double t = 0; t < 8; t += 1.0 / 16) {
+    w.g->T = t;
+    lorrik::ClearInstructions();
+    grid->Draw(body);
+    ASSERT_GT(ins().size(), texts + 24);
+    for (size_t n = texts; n < ins().size(); n++)
+      for (const auto& p : {ins()[n].P1, ins()[n].P2}) {
+        EXPECT_LE(p.Y, r.Top() - 7 + 1e-4) << t;
+        EXPECT_GE(p.Y, r.Bottom() + 7 - 1e-4) << t;
+        EXPECT_GE(p.X, r.X + 3 - 1e-4) << t;
+        EXPECT_LE(p.X, r.Right() - 3 + 1e-4) << t;
+        closest = std::min(closest, p.Y - (r.Bottom() + 7));
+      }
+  }
+  EXPECT_LT(closest, 0.25);
 }
 
 TEST_F(ThumbTest, GoodIconsSwayOutOfStep) {

@@ -457,9 +457,21 @@ std::pair<double, double> span(const Drawn& d) {
   return {left, left + w};
 }
 
+// Whether the box of a drawn text keeps 3 units clear of the box x0..x1, y0..y1.
+bool clearOf(const Drawn& d, double x0, double y0, double x1, double y1) {
+  auto [left, right] = span(d);
+  double h = gfx::text::Size(d.text, d.o.Size).H;
+  double bottom = d.o.Valign == 1 ? d.o.Y : d.o.Valign == 0 ? d.o.Y - h / 2 : d.o.Y - h;
+  constexpr double eps = 1e-9;
+  return right <= x0 - 3 + eps || left >= x1 + 3 - eps || bottom + h <= y0 - 3 + eps || bottom >= y1 + 3 - eps;
+}
+
 TEST_F(GridTest, TextsTooWideForTheirCellShrinkToFit) {
   // A 3-column card of the 12-column body grid is 54 wide: 48 for its text,
-  // or 34 for centred text beside a badge.
+  // 3 units in from either side. Centred text beside a badge keeps 3 units
+  // clear of its 10 by 10 box, so 28; in a checked cell, text keeps 3 units
+  // clear of the mark, 3 to 11 in from the right and the bottom: 26 for a
+  // centred line, 37 for one from the left edge.
   enum Line { kHeader, kBody, kFooter };
   struct Case {
     const char* what;
@@ -467,25 +479,35 @@ TEST_F(GridTest, TextsTooWideForTheirCellShrinkToFit) {
     Line line;
     int64_t w, h, align;
     const char* badge;
+    bool checked;
     double size;
     double room;  // 0: drawn at its own size
   } cases[] = {
-      {"ship of the line in the fleet", "SHIP OF THE LINE 100%", kHeader, 3, 2, 0, "", 8, 48},
-      {"left-aligned", "SHIP OF THE LINE 100%", kHeader, 3, 2, -1, "", 8, 48},
-      {"right-aligned", "SHIP OF THE LINE 100%", kHeader, 3, 2, 1, "", 8, 48},
-      {"a footer", "GREAT FRIGATE 100%", kFooter, 3, 2, 0, "", 8, 48},
-      {"a cutter stays", "CUTTER 100%", kHeader, 3, 2, 0, "", 8, 0},
-      {"a header beside a badge", "0 BANANAS", kHeader, 3, 2, 0, "3", 8, 34},
-      {"a body beside a badge in one row", "0 BANANAS", kBody, 3, 1, 0, "3", 8, 34},
-      {"a footer below a badge keeps its size", "ship of the line", kFooter, 3, 2, 0, "2", 6, 0},
-      {"the widest of several lines", "PAXOREBUG-30\nGET 3 GEMS", kBody, 2, 2, 0, "", 8, 2 * 152.0 / 12 + 8 - 6},
-      {"two lines that fit", "BOUNTY\n$1,000", kBody, 3, 2, 0, "", 8, 0},
+      {"ship of the line in the fleet", "SHIP OF THE LINE 100%", kHeader, 3, 2, 0, "", false, 8, 48},
+      {"left-aligned", "SHIP OF THE LINE 100%", kHeader, 3, 2, -1, "", false, 8, 48},
+      {"right-aligned", "SHIP OF THE LINE 100%", kHeader, 3, 2, 1, "", false, 8, 48},
+      {"a footer", "GREAT FRIGATE 100%", kFooter, 3, 2, 0, "", false, 8, 48},
+      {"a cutter stays", "CUTTER 100%", kHeader, 3, 2, 0, "", false, 8, 0},
+      {"a header beside a badge", "0 BANANAS", kHeader, 3, 2, 0, "3", false, 8, 28},
+      {"a short header beside a badge stays", "BANANAS", kHeader, 3, 2, 0, "2", false, 8, 0},
+      {"right-aligned under a badge, by design", "0 BANANAS", kHeader, 3, 2, 1, "3", false, 8, 0},
+      {"a body beside a badge in one row", "0 BANANAS", kBody, 3, 1, 0, "3", false, 8, 28},
+      {"a footer below a badge keeps its size", "ship of the line", kFooter, 3, 2, 0, "2", false, 6, 0},
+      {"a footer over the mark", "2 BANANAS", kFooter, 3, 2, 0, "", true, 8, 26},
+      {"a footer from the left edge over the mark", "11 APPLES 100%", kFooter, 3, 2, -1, "", true, 8, 37},
+      {"a short footer beside the mark stays", "$1,000", kFooter, 3, 2, 0, "", true, 8, 0},
+      {"a body over the mark in one row", "$1,000 WON", kBody, 3, 1, 0, "", true, 8, 26},
+      {"a header far above the mark stays", "SHIP OF THE LINE", kHeader, 3, 2, 0, "", true, 6, 0},
+      {"the widest of several lines", "PAXOREBUG-30\nGET 3 GEMS", kBody, 2, 2, 0, "", false, 8,
+       2 * 152.0 / 12 + 8 - 6},
+      {"two lines that fit", "BOUNTY\n$1,000", kBody, 3, 2, 0, "", false, 8, 0},
   };
   for (const auto& k : cases) {
     Choice c = cell("a", 2, 2, k.w, k.h);
     (k.line == kHeader ? c.Header : k.line == kBody ? c.Body : c.Footer) = k.text;
     c.Align = k.align;
     c.Badge = k.badge;
+    c.Checked = k.checked;
     c.Size = k.size;
     auto g = make({c});
     auto drawn = recordDraw(g);
@@ -507,21 +529,64 @@ TEST_F(GridTest, TextsTooWideForTheirCellShrinkToFit) {
     EXPECT_LE(w, k.room) << k.what;
     EXPECT_NEAR(w, k.room, 1e-6) << k.what << ": the largest size that fits";
     auto [left, right] = span(d);
-    double margin = (r.W - k.room) / 2;
-    EXPECT_GE(left, r.X + margin - 1e-9) << k.what;
-    EXPECT_LE(right, r.Right() - margin + 1e-9) << k.what;
+    EXPECT_GE(left, r.X + 3 - 1e-9) << k.what;
+    EXPECT_LE(right, r.Right() - 3 + 1e-9) << k.what;
+    if (*k.badge && k.align != 1)
+      EXPECT_TRUE(clearOf(d, r.Right() - 10, r.Top() - 10, r.Right(), r.Top())) << k.what << ": by the badge";
+    if (k.checked)
+      EXPECT_TRUE(clearOf(d, r.Right() - 11, r.Bottom() + 3, r.Right() - 3, r.Bottom() + 11)) << k.what << ": by the mark";
   }
 }
 
-TEST_F(GridTest, AShrunkTextStaysInsideItsCellAndOffTheBadge) {
+TEST_F(GridTest, APictureLearnsTheRoomItsCellsTextsAndMarkLeave) {
+  // A header and a footer take two thirds of their drawn size below the
+  // top, and above the bottom, 3 units in; the mark its corner.
+  std::vector<ui::grid::PictureRoom> seen;
+  auto look = [&seen](const Rect& r) { seen.push_back(ui::grid::RoomFor(r)); };
+  Choice a = cell("a", 1, 2, 3, 2), b = cell("b", 4, 2, 3, 2);
+  a.Header = "$500,000";
+  a.Footer = "BRIG";
+  a.Size = 6;
+  a.Checked = true;
+  a.Draw = look;
+  b.Footer = "SHIP OF THE LINE 100%";  // too wide at 8: drawn smaller
+  b.Draw = look;
+  auto g = make({a, b});
+  auto drawn = recordDraw(g);
+  ASSERT_EQ(seen.size(), 2u);
+  const Rect &ra = g->Find("a")->rect, &rb = g->Find("b")->rect;
+  EXPECT_TRUE(seen[0].Cell.Equals(ra));
+  EXPECT_DOUBLE_EQ(seen[0].Top, ra.Top() - 3 - 4);
+  EXPECT_DOUBLE_EQ(seen[0].Bottom, ra.Bottom() + 3 + 4);
+  EXPECT_DOUBLE_EQ(seen[0].Left, ra.X + 3);
+  EXPECT_DOUBLE_EQ(seen[0].Right, ra.Right() - 3);
+  EXPECT_TRUE(seen[0].Mark);
+  EXPECT_DOUBLE_EQ(seen[0].MarkX, ra.Right() - 11);
+  EXPECT_DOUBLE_EQ(seen[0].MarkY, ra.Bottom() + 11);
+  ASSERT_EQ(drawn.back().text, b.Footer);
+  EXPECT_DOUBLE_EQ(seen[1].Top, rb.Top());  // no header, no band
+  EXPECT_DOUBLE_EQ(seen[1].Bottom, rb.Bottom() + 3 + drawn.back().o.Size * 2 / 3);
+  EXPECT_LT(drawn.back().o.Size, 8);
+  EXPECT_FALSE(seen[1].Mark);
+  // Outside the grid's drawing of that cell: the rectangle less its sides.
+  ui::grid::PictureRoom plain = ui::grid::RoomFor(ra);
+  EXPECT_DOUBLE_EQ(plain.Top, ra.Top());
+  EXPECT_DOUBLE_EQ(plain.Bottom, ra.Bottom());
+  EXPECT_DOUBLE_EQ(plain.Left, ra.X + 3);
+  EXPECT_FALSE(plain.Mark);
+}
+
+TEST_F(GridTest, AShrunkTextStaysInsideItsCellAndOffTheBadgeAndTheMark) {
   // Through the engine: every line the texts draw lies inside the cell, 3
-  // units in, and none reaches into the badge's 10 by 10 box.
+  // units in, and 3 units clear of the badge's 10 by 10 box and of the
+  // mark's 8 by 8 one.
   Choice c = cell("a", 4, 2, 3, 2);
-  c.Label = true;  // no border: the texts come first, then the badge
+  c.Label = true;  // no border: the texts come first, then the badge and the mark
   c.Badge = "3";
+  c.Checked = true;
   lorrik::ClearInstructions();
   make({c})->Draw(kBody);
-  size_t badge = ins().size();
+  size_t marks = ins().size();
 
   c.Header = "0 BANANAS";
   c.Body = "SHIP OF THE LINE 100%";
@@ -530,13 +595,14 @@ TEST_F(GridTest, AShrunkTextStaysInsideItsCellAndOffTheBadge) {
   const Rect& r = g->Find("a")->rect;
   lorrik::ClearInstructions();
   g->Draw(kBody);
-  ASSERT_GT(ins().size(), badge + 10);
-  for (size_t n = 0; n < ins().size() - badge; n++) {
+  ASSERT_GT(ins().size(), marks + 10);
+  for (size_t n = 0; n < ins().size() - marks; n++) {
     const auto& i = ins()[n];
     for (const auto& p : {i.P1, i.P2}) {
       EXPECT_GE(p.X, r.X + 3 - 1e-4) << n;
       EXPECT_LE(p.X, r.Right() - 3 + 1e-4) << n;
-      EXPECT_FALSE(p.X > r.Right() - 10 + 1e-4 && p.Y > r.Top() - 10 + 1e-4) << n << ": in the badge's box";
+      EXPECT_FALSE(p.X > r.Right() - 13 + 1e-4 && p.Y > r.Top() - 13 + 1e-4) << n << ": by the badge";
+      EXPECT_FALSE(p.X > r.Right() - 14 + 1e-4 && p.Y < r.Bottom() + 14 - 1e-4) << n << ": by the mark";
     }
   }
 }
