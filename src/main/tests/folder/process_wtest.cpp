@@ -1,6 +1,6 @@
 // The game binary as one process among others: its X server may go away
-// under it. Each game here runs on an X server of the test's own, so that
-// the test may stop it.
+// under it, and a second copy may be started in its folder. Each game here
+// runs on an X server of the test's own, so that the test may stop it.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -96,6 +96,47 @@ TEST_F(Process, TheGameEndsWhenItsXServerGoes) {
     EXPECT_TRUE(broken || fatal) << err;
     EXPECT_TRUE(readFile(path()) == last) << "the save changed";
   }
+}
+
+// A double start: the second copy plays without touching the folder, and
+// says so at start and at every turn; the first saves as ever. Once the
+// first has quit, a restart of the second takes the folder over.
+TEST_F(Process, ASecondCopyInTheFolderPlaysWithoutSaving) {
+  const std::string startLine =
+      "./save.tsv is in use: another copy of the game is playing in this folder, this one will not be saved\n";
+  const std::string turnLine =
+      "save: ./save.tsv is in use: another copy of the game is playing in this folder, this one is not saved\n";
+  write(3, 10, /*questsSeen=*/true);
+  XServer x1, x2;
+  ASSERT_NE(x1.display, "") << "Xvfb did not start";
+  ASSERT_NE(x2.display, "") << "Xvfb did not start";
+  Child first(dir, {.display = x1.display});
+  // Its window comes after its start has taken the folder.
+  ASSERT_NE(first.Window(), "") << "the first game's window did not open";
+  Child second(dir, {.display = x2.display});
+  ASSERT_NE(second.Window(), "") << "the second game's window did not open";
+  EXPECT_TRUE(second.WaitOut(startLine, 30)) << second.Out();
+  EXPECT_EQ(first.Out().find("in use"), std::string::npos) << first.Out();
+
+  const auto at = begAt();
+  auto secondTurn = [&](int n) {
+    const std::string before = readFile(path());
+    EXPECT_TRUE(second.ClickUntil(at.first, at.second, [&] { return second.WaitOut(turnLine, 0, n); }, 90))
+        << "status " << second.status << ", printed:\n" << second.Out();
+    EXPECT_TRUE(readFile(path()) == before) << "the second saved over the first's game";
+    EXPECT_FALSE(fs::exists(path() + ".tmp"));
+  };
+  secondTurn(1);
+  beg(first, 4);
+  secondTurn(2);
+
+  first.Key("ctrl+q");
+  EXPECT_EQ(first.Wait(30), 0);
+  second.Key("F5");
+  beg(second, 5);
+  EXPECT_EQ(second.Out().find(startLine), second.Out().rfind(startLine)) << "said again after the restart";
+  second.Key("ctrl+q");
+  EXPECT_EQ(second.Wait(30), 0);
 }
 
 }  // namespace
