@@ -21,7 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using flow::testfiles::readFile;
-using flow::testfiles::writeFile;
 
 // An Xvfb of this test, on a display number it picks itself.
 class XServer {
@@ -29,13 +28,13 @@ class XServer {
   XServer() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::fcntl(fds[1], F_SETFD, 0);  // the one descriptor Xvfb keeps
       int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
       ::dup2(null, 2);
-      const std::string fd = std::to_string(fds[1]);
       ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                "-noreset", static_cast<char*>(nullptr));
       ::_exit(127);
