@@ -224,11 +224,53 @@ models::GameP deserialize(std::string_view bytes) {
   return g;
 }
 
-Error Save(const std::string& fname, const models::Game& g) {
-  if (!Options().blocked.empty()) return platform::errors::New(Options().blocked);
+namespace {
+
+// Says `line` on standard output, the first time only.
+void tellOnce(bool& told, const std::string& line) {
+  if (told) return;
+  told = true;
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// Where the link at `at` points, resolved against the link's own folder;
+// empty when it cannot be read.
+std::string linkTarget(const std::string& at) {
+  char buf[4096];
+  ssize_t n = ::readlink(at.c_str(), buf, sizeof buf);
+  if (n <= 0 || size_t(n) >= sizeof buf) return "";
+  std::string to(buf, size_t(n));
+  if (to[0] == '/') return to;
+  const std::string dir = dirOf(at);
+  return dir == "/" ? dir + to : dir + "/" + to;
+}
+
+// The regular file a link of the player's names, through a chain of links
+// that are each the effective user's, when the file is the player's too;
+// empty for anything else (no link, someone else's, a loop, a link to
+// nothing or to no regular file).
+std::string linkedFile(const std::string& fname) {
+  const uid_t me = ::geteuid();
+  std::string at = fname;
+  // As many links as the system follows in a path.
+  for (int hops = 0; hops <= 40; hops++) {
+    struct stat st{};
+    if (::lstat(at.c_str(), &st) != 0 || st.st_uid != me) return "";
+    if (!S_ISLNK(st.st_mode)) return hops > 0 && S_ISREG(st.st_mode) ? at : "";
+    at = linkTarget(at);
+    if (at.empty()) return "";
+  }
+  return "";
+}
+
+// Replaces fname with `bytes` through fname + ".tmp". *made tells whether
+// that .tmp could be made at all.
+Error replace(const std::string& fname, std::string_view bytes, bool* made) {
   const bool flush = Options().flush;
-  const std::string bytes = serialize(g);
   const std::string tmp = fname + ".tmp";
+  *made = false;
   // The new file keeps the old one's permissions (through a link, those of
   // the file it names); a first save gets 0666 less the umask.
   struct stat old{};
@@ -238,13 +280,23 @@ Error Save(const std::string& fname, const models::Game& g) {
   ::unlink(tmp.c_str());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return sysErr("save: open", tmp, errno);
+  *made = true;
   auto fail = [&](const char* what, int e) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
     return sysErr(what, tmp, e);
   };
-  // fchmod ignores the umask, which open applied.
-  if (keepMode && ::fchmod(fd, mode) != 0) return fail("save: chmod", errno);
+  // The umask open applied may have taken bits away; fchmod ignores it. Some
+  // file systems refuse any change of mode: it is asked only when needed,
+  // and the turn is worth more than the mode.
+  struct stat now{};
+  if (keepMode && (::fstat(fd, &now) != 0 || (now.st_mode & 07777) != mode) && ::fchmod(fd, mode) != 0) {
+    const int e = errno;
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", unsigned(mode));
+    tellOnce(Options().told.chmod,
+             sysErr("save: chmod", tmp, e).Text() + ": saved, but not with the old file's mode " + octal);
+  }
   if (!writeAll(fd, bytes)) return fail("save: write", errno);
   if (flush && ::fsync(fd) != 0) return fail("save: sync", errno);
   int rc = ::close(fd);
@@ -262,6 +314,26 @@ Error Save(const std::string& fname, const models::Game& g) {
     if (sr != 0) return sysErr("save: sync", dir, e);
   }
   return {};
+}
+
+}  // namespace
+
+Error Save(const std::string& fname, const models::Game& g) {
+  if (!Options().blocked.empty()) return platform::errors::New(Options().blocked);
+  const std::string bytes = serialize(g);
+  bool made = false;
+  // A player's link to a save kept elsewhere stays a link.
+  if (const std::string linked = linkedFile(fname); !linked.empty()) {
+    Error err = replace(linked, bytes, &made);
+    if (made) return err;
+    // Nothing can be written beside it: the turn is worth more than the link.
+    Error over = replace(fname, bytes, &made);
+    if (!over)
+      tellOnce(Options().told.link, err.Text() + ": " + fname + " is saved in place of its link to " + linked +
+                                        ", which stays as it was");
+    return over;
+  }
+  return replace(fname, bytes, &made);
 }
 
 Loaded Load(const std::string& fname) {
@@ -338,10 +410,15 @@ int renameNoReplace(const char* from, const char* to) {
 #endif
 }
 
+void beforeMove(const std::string& to) {
+  if (Options().beforeMove) Options().beforeMove(to);
+}
+
 // One try at moving `from` to the name `to`: 0 when moved, EEXIST when the
 // name is taken, else the error.
 int moveIfFree(const std::string& from, const std::string& to, const char** what) {
   *what = "rename";
+  beforeMove(to);
   if (renameNoReplace(from.c_str(), to.c_str()) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // Not supported here. A hard link refuses a taken name too, for anything
@@ -352,21 +429,28 @@ int moveIfFree(const std::string& from, const std::string& to, const char** what
   if (::lstat(from.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) {
     *what = "link";
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0) return errno;
-    *what = "unlink";
-    if (::unlink(from.c_str()) != 0) {
-      int e = errno;
-      ::unlink(to.c_str());
-      return e;
+    beforeMove(to);
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
+      *what = "unlink";
+      if (::unlink(from.c_str()) != 0) {
+        int e = errno;
+        ::unlink(to.c_str());
+        return e;
+      }
+      return 0;
     }
-    return 0;
+    // Some network and FUSE file systems have no hard links either: the
+    // folder's way below, as the damaged save must go somewhere.
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return errno;
   }
   // A folder cannot be linked: check, then rename, which at worst replaces
-  // an empty folder made in between.
+  // what another program puts there in between (for a folder, an empty
+  // one).
   *what = "stat";
   if (::lstat(to.c_str(), &st) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
   *what = "rename";
+  beforeMove(to);
   if (::rename(from.c_str(), to.c_str()) != 0) return errno == ENOTEMPTY ? EEXIST : errno;
   return 0;
 }

@@ -31,6 +31,14 @@ struct SaveOptions {
   // Off, a damaged save is moved aside as on a file system that cannot
   // rename without replacing (tests).
   bool renameNoReplace = true;
+  // Called in the move aside just before the call that puts the file at
+  // `to` (tests: a name another program takes meanwhile).
+  std::function<void(const std::string& to)> beforeMove;
+  // What was already said once in this run on standard output.
+  struct Told {
+    bool link = false;   // a linked save was written over its link
+    bool chmod = false;  // a save could not keep the old file's mode
+  } told;
 };
 SaveOptions& Options();
 // dir/save.tsv of Options().
@@ -52,6 +60,11 @@ models::GameP deserialize(std::string_view bytes);
 // Writes g to fname atomically (a new fname + ".tmp" with the old file's
 // permissions, flush, rename, flush the folder). On any failure the old file
 // is left as it was and no .tmp stays behind.
+// When fname is a link of the player's (each link of its chain the
+// effective user's) to a regular file of theirs, that file is replaced the
+// same way, its .tmp beside it, and the link stays; when no .tmp can be made
+// there, fname itself is replaced, which is said once per run. A mode the
+// file system will not set is said once per run and does not fail the save.
 platform::errors::Error Save(const std::string& fname, const models::Game& g);
 
 struct Loaded {

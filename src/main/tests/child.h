@@ -6,6 +6,7 @@
 //                            a save there, saved() what is there now,
 //                            beg(child, turn) a turn and its save
 //   Child c(dir, {.setup = [] { ... }});   // fork, setup, exec the game in dir
+//   Child c(dir, {}, "lib.so");         // with a library preloaded into it
 //   c.Window();              // its window id, once mapped ("" if it never came)
 //   c.WaitOut("text", 60);   // until the game printed it (false if it ended first)
 //   c.Click(x, y); c.Key("F5");
@@ -26,11 +27,14 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "flow/save.h"
 #include "main/driver.h"
+#include "platform/sanitized.h"
 #include "states/navigate/navigate.h"
 #include "states/navigate/tests/start_game.h"
 
@@ -73,7 +77,8 @@ class Child {
  public:
   using Options = ChildOptions;
 
-  explicit Child(const std::string& dir, Options o = {}) {
+  // With `preload`, that library is preloaded into the game (LD_PRELOAD).
+  explicit Child(const std::string& dir, Options o = {}, const std::string& preload = "") {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     int errFds[2] = {-1, -1};
@@ -83,14 +88,29 @@ class Child {
       return;
     }
     display_ = o.display;
+    // Made before the fork: the child only hands it over.
+    std::vector<std::string> env;
+    std::vector<char*> envp;
+    if (!preload.empty()) env = preloadEnv(preload);
+    if (!o.display.empty()) {
+      if (env.empty())
+        for (char** e = environ; *e; e++) env.emplace_back(*e);
+      std::erase_if(env, [](const std::string& v) { return v.rfind("DISPLAY=", 0) == 0; });
+      env.push_back("DISPLAY=" + o.display);
+    }
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid = ::fork();
     if (pid == 0) {
       ::dup2(fds[1], 1);
       if (errFds[1] >= 0) ::dup2(errFds[1], 2);
-      if (!o.display.empty()) ::setenv("DISPLAY", o.display.c_str(), 1);
       if (::chdir(dir.c_str()) != 0) ::_exit(127);
       if (o.setup) o.setup();
-      ::execl(KORVANE_BINARY, KORVANE_BINARY, static_cast<char*>(nullptr));
+      char* argv[] = {const_cast<char*>(KORVANE_BINARY), nullptr};
+      if (env.empty())
+        ::execv(KORVANE_BINARY, argv);
+      else
+        ::execve(KORVANE_BINARY, argv, envp.data());
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -190,6 +210,26 @@ class Child {
   std::string win;
 
  private:
+  // This process's environment with `lib` preloaded. The sanitizer's
+  // runtime stops a program in which another library comes before it,
+  // unless told not to check.
+  static std::vector<std::string> preloadEnv(const std::string& lib) {
+    std::vector<std::string> env;
+    std::string asan = platform::kSanitized ? "verify_asan_link_order=0" : "";
+    for (char** e = environ; *e; e++) {
+      std::string_view v(*e);
+      if (v.rfind("LD_PRELOAD=", 0) == 0) continue;
+      if (platform::kSanitized && v.rfind("ASAN_OPTIONS=", 0) == 0) {
+        if (v.size() > 13) asan = std::string(v.substr(13)) + ":" + asan;
+        continue;
+      }
+      env.emplace_back(v);
+    }
+    env.push_back("LD_PRELOAD=" + lib);
+    if (!asan.empty()) env.push_back("ASAN_OPTIONS=" + asan);
+    return env;
+  }
+
   void drain(int fd, std::string& into) {
     char buf[512];
     for (;;) {

@@ -1,6 +1,8 @@
 // The game binary started in folders that fight it: a file-size limit, a
 // save.tsv that is no save file, a folder it may not write, a read-only
-// save. None of them may stop it, keep its window away or cost a turn.
+// save, a save kept elsewhere through a link, file systems that refuse a
+// change of mode or hard links. None of them may stop it, keep its window
+// away or cost a turn.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -168,6 +170,80 @@ TEST_F(Folder, ASaveKeepsItsModeAndReplacesAStaleTmp) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_FALSE(fs::exists(path() + ".tmp"));
   EXPECT_EQ(c.Out().find("save:"), std::string::npos) << c.Out();
+  c.Key("ctrl+q");
+  EXPECT_EQ(c.Wait(30), 0);
+}
+
+// A save kept in another folder through the player's link: the link stays,
+// and the file it names holds each new turn.
+TEST_F(Folder, ALinkedSaveStaysLinked) {
+  write(3, 10);
+  const std::string kept = dir + "/elsewhere/save.tsv";
+  ASSERT_EQ(::mkdir((dir + "/elsewhere").c_str(), 0755), 0);
+  ASSERT_EQ(::rename(path().c_str(), kept.c_str()), 0);
+  ASSERT_EQ(::symlink("elsewhere/save.tsv", path().c_str()), 0);
+  const struct stat link = lstatOf(path());
+  Child c(dir);
+  ASSERT_NE(c.Window(), "") << "the game's window did not open";
+  beg(c, 4);
+  EXPECT_EQ(lstatOf(path()).st_ino, link.st_ino) << "still the link";
+  auto l = flow::Load(kept);
+  ASSERT_TRUE(l.game) << l.err.Text();
+  EXPECT_EQ(l.game->Turn, 4);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(kept + ".tmp")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path() + ".tmp")));
+  EXPECT_EQ(c.Out().find("save:"), std::string::npos) << c.Out();
+  c.Key("ctrl+q");
+  EXPECT_EQ(c.Wait(30), 0);
+}
+
+// A file system that refuses any change of mode: a save whose mode the
+// mask leaves alone never asks for one, and one whose mode it changes is
+// saved all the same, which is said once in the run.
+TEST_F(Folder, AFileSystemThatRefusesAChangeOfModeLosesNoSave) {
+  struct Case {
+    mode_t old, now;  // the old save's mode; the new save's under umask 022
+    std::string said;
+  };
+  const Case cases[] = {
+      {0600, 0600, ""},
+      {0666, 0644, "save: chmod ./save.tsv.tmp: Operation not permitted: saved, but not with the old file's mode 0666\n"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.old);
+    write(3, 10, /*questsSeen=*/true);
+    ASSERT_EQ(::chmod(path().c_str(), k.old), 0);
+    Child c(dir, {.setup = [] { ::umask(022); }}, KORVANE_REFUSE_CHMOD);
+    ASSERT_NE(c.Window(), "") << "the game's window did not open";
+    beg(c, 4);
+    // Set again from outside: the next save asks again, and says nothing.
+    ASSERT_EQ(::chmod(path().c_str(), k.old), 0);
+    beg(c, 5);
+    struct stat st{};
+    ASSERT_EQ(::stat(path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, k.now);
+    EXPECT_EQ(c.Out(), k.said);
+    c.Key("ctrl+q");
+    EXPECT_EQ(c.Wait(30), 0);
+    ::unlink(path().c_str());
+  }
+}
+
+// A file system without rename-no-replace and without hard links: the
+// damaged save is moved aside all the same, and the new game is not kept
+// from saving.
+TEST_F(Folder, WithoutHardLinksADamagedSaveIsMovedAside) {
+  {
+    std::ofstream(path()) << "junk";
+  }
+  const struct stat before = lstatOf(path());
+  Child c(dir, {}, KORVANE_REFUSE_LINKS);
+  ASSERT_NE(c.Window(), "") << "the game's window did not open";
+  EXPECT_TRUE(c.WaitOut("./save.tsv cannot be played (no player): moved to ./save.tsv.bad, starting a new game\n", 30))
+      << c.Out();
+  EXPECT_EQ(lstatOf(path() + ".bad").st_ino, before.st_ino);
+  EXPECT_EQ(readFile(path() + ".bad"), "junk");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path())));
   c.Key("ctrl+q");
   EXPECT_EQ(c.Wait(30), 0);
 }
