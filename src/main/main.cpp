@@ -30,13 +30,19 @@ void say(const std::string& line) {
 }
 
 // The save as a playable game, or null. A save that is there but cannot be
-// played is moved aside, never overwritten.
-models::GameP restore() {
+// played is moved aside, never overwritten; one that is another copy's
+// (shared) is left as it is.
+models::GameP restore(bool shared) {
   const std::string path = flow::SavePath();
   flow::Loaded l = flow::Load(path);
   if (l.missing) return nullptr;
   std::string why = l.err ? l.err.Text() : flow::Unplayable(*l.game);
   if (why.empty()) return l.game;
+  if (shared) {
+    say(path + " cannot be played (" + why +
+        ") and is left to the other copy: starting a new game that will not be saved");
+    return nullptr;
+  }
   platform::errors::Error err;
   std::string to = flow::Quarantine(path, &err);
   if (!to.empty()) {
@@ -169,10 +175,20 @@ Main::Main() : clock(platform::clock::UnixMillis) {}
 
 void Main::Reset() {
   ts = uint32_t(clock());
-  // A block is for the game whose damaged save could not be moved aside:
-  // this restart sets it again only if its own move fails.
+  // A block is for the game whose damaged save could not be moved aside, or
+  // that found another copy in its folder: this restart sets it again only
+  // if that is still so.
   flow::Options().blocked.clear();
-  if (auto loaded = restore()) {
+  // A second copy started in the same folder must not overwrite the game of
+  // the first at every turn: it plays on without saving.
+  const bool shared = folder.Take(flow::Options().dir) == flow::FolderLock::kHeld;
+  if (shared) {
+    const std::string path = flow::SavePath();
+    flow::Options().blocked =
+        "save: " + path + " is in use: another copy of the game is playing in this folder, this one is not saved";
+    say(path + " is in use: another copy of the game is playing in this folder, this one will not be saved");
+  }
+  if (auto loaded = restore(shared)) {
     game = loaded;
     logic::hints::CalcHints(*game);
     game->State = states::navigate::NewStarState(game.get());

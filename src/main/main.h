@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "flow/folderlock.h"
 #include "lorrik/events.h"
 #include "models/game.h"
 
@@ -17,7 +18,9 @@ class Main {
   Main();
 
   // Restarts from the save file, or with a new game when there is none that
-  // can be played (a damaged one is moved aside first).
+  // can be played (a damaged one is moved aside first). Takes the save
+  // folder's lock first: while another copy of the game holds it, this one
+  // changes nothing there and does not save.
   void Reset();
   // The engine's event handler.
   void Event(lorrik::Event* e);
@@ -32,6 +35,8 @@ class Main {
  private:
   models::GameP game;
   uint32_t ts = 0;
+  // Held from the first Reset until this Main goes.
+  flow::FolderLock folder;
 };
 
 // A new game before the first visit: the galaxy, the player, quests and rivals.

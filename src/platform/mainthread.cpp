@@ -28,8 +28,12 @@ struct Service {
   std::thread::id server;
 };
 
+// Never destroyed: when the X server goes away, Xlib calls exit() from
+// inside a call this thread serves, while the game thread waits in Call for
+// it; destroying the condition variable would then wait for that waiter for
+// ever and the process would never end. Reachable, so no leak is reported.
 Service& service() {
-  static Service s;
+  static Service& s = *new Service;
   return s;
 }
 

@@ -12,7 +12,9 @@
 //   c.Click(x, y); c.Key("F5");
 //   c.ClickUntil(x, y, done, 90);   // clicks again while done() does not come
 //   c.Wait(15);              // its exit status, -1 while it runs
-// The game's standard output is kept (Out()); its standard error is the test's.
+// The game's standard output is kept (Out()); its standard error is the
+// test's, or kept too (Err()) with .keepErr. With .display it opens its
+// window there, and the xdotool calls go there as well.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -60,27 +62,48 @@ inline bool waitFor(const std::function<bool()>& done, double seconds) {
   return done();
 }
 
+// How Child starts the game (Child::Options).
+struct ChildOptions {
+  // Runs in the child before the game starts (limits, signals, user).
+  std::function<void()> setup{};
+  // The X display of the game and of Key, Click and Window; empty: the test's.
+  std::string display{};
+  // The game's standard error kept for Err() instead of passed on.
+  bool keepErr = false;
+};
+
 // One run of the game binary in `dir`.
 class Child {
  public:
-  struct Options {
-    // Runs in the child before the game starts (limits, signals, user).
-    std::function<void()> setup;
-  };
+  using Options = ChildOptions;
 
   // With `preload`, that library is preloaded into the game (LD_PRELOAD).
   explicit Child(const std::string& dir, Options o = {}, const std::string& preload = "") {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    int errFds[2] = {-1, -1};
+    if (o.keepErr && ::pipe2(errFds, O_CLOEXEC) != 0) {
+      ::close(fds[0]);
+      ::close(fds[1]);
+      return;
+    }
+    display_ = o.display;
     // Made before the fork: the child only hands it over.
     std::vector<std::string> env;
     std::vector<char*> envp;
     if (!preload.empty()) env = preloadEnv(preload);
+    if (!o.display.empty()) {
+      if (env.empty())
+        for (char** e = environ; *e; e++) env.emplace_back(*e);
+      std::erase_if(env, [](const std::string& v) { return v.rfind("DISPLAY=", 0) == 0; });
+      env.push_back("DISPLAY=" + o.display);
+    }
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     pid = ::fork();
     if (pid == 0) {
       ::dup2(fds[1], 1);
+      if (errFds[1] >= 0) ::dup2(errFds[1], 2);
       if (::chdir(dir.c_str()) != 0) ::_exit(127);
       if (o.setup) o.setup();
       char* argv[] = {const_cast<char*>(KORVANE_BINARY), nullptr};
@@ -92,16 +115,12 @@ class Child {
     }
     ::close(fds[1]);
     out_ = fds[0];
-    reader_ = std::thread([this] {
-      char buf[512];
-      for (;;) {
-        ssize_t n = ::read(out_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        std::lock_guard<std::mutex> lock(mu_);
-        text_.append(buf, size_t(n));
-      }
-    });
+    reader_ = std::thread([this] { drain(out_, text_); });
+    if (errFds[1] >= 0) {
+      ::close(errFds[1]);
+      err_ = errFds[0];
+      errReader_ = std::thread([this] { drain(err_, errText_); });
+    }
   }
   ~Child() {
     if (pid > 0 && status < 0) {
@@ -110,6 +129,8 @@ class Child {
     }
     if (reader_.joinable()) reader_.join();
     if (out_ >= 0) ::close(out_);
+    if (errReader_.joinable()) errReader_.join();
+    if (err_ >= 0) ::close(err_);
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -117,7 +138,7 @@ class Child {
   // The game's window, once mapped; empty when it did not come.
   std::string Window(int seconds = 60) {
     if (win.empty())
-      win = run("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --pid " +
+      win = run("timeout " + std::to_string(seconds) + " " + xdotool() + " search --sync --onlyvisible --pid " +
                 std::to_string(pid) + " 2>/dev/null | head -1");
     return win;
   }
@@ -152,13 +173,20 @@ class Child {
     if (!Running() && reader_.joinable()) reader_.join();
     return count();
   }
+  // What the game printed on standard error so far (with .keepErr); all of
+  // it once the game ended.
+  std::string Err() {
+    if (!Running() && errReader_.joinable()) errReader_.join();
+    std::lock_guard<std::mutex> lock(mu_);
+    return errText_;
+  }
   // A key through XTest to the focused game window.
-  void Key(const std::string& key) { run("xdotool windowfocus --sync " + Window() + " key --delay 80 " + key); }
+  void Key(const std::string& key) { run(xdotool() + " windowfocus --sync " + Window() + " key --delay 80 " + key); }
   // A left click at view units (x, y) of the 768-pixel window (256 units
   // across it, y up).
   void Click(double x, double y) {
     int px = int((x + 128) * 3), py = int((128 - y) * 3);
-    run("xdotool windowfocus --sync " + Window() + " mousemove --window " + Window() + " " +
+    run(xdotool() + " windowfocus --sync " + Window() + " mousemove --window " + Window() + " " +
         std::to_string(px) + " " + std::to_string(py) + " sleep 0.2 click 1");
   }
   // Clicks at (x, y) until done() holds, again after each `every` seconds
@@ -202,10 +230,23 @@ class Child {
     return env;
   }
 
-  int out_ = -1;
-  std::thread reader_;
+  void drain(int fd, std::string& into) {
+    char buf[512];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      std::lock_guard<std::mutex> lock(mu_);
+      into.append(buf, size_t(n));
+    }
+  }
+  std::string xdotool() const { return display_.empty() ? "xdotool" : "env DISPLAY=" + display_ + " xdotool"; }
+
+  int out_ = -1, err_ = -1;
+  std::thread reader_, errReader_;
   std::mutex mu_;
-  std::string text_;
+  std::string text_, errText_;
+  std::string display_;
 };
 
 // A fresh folder for the game, removed at the end, with helpers for its save.

@@ -1,0 +1,123 @@
+// Two copies of the game in one folder: the second leaves the folder to the
+// first until the first has gone.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "flow/folderlock.h"
+#include "flow/save.h"
+#include "flow/tests/files.h"
+#include "main/driver.h"
+#include "main/main.h"
+#include "states/navigate/navigate.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+using flow::FolderLock;
+
+struct Folders : ::testing::Test {
+  std::string a, b;
+  void SetUp() override {
+    for (std::string* d : {&a, &b}) {
+      std::string tmpl = (fs::temp_directory_path() / "korvane-lock-XXXXXX").string();
+      ASSERT_TRUE(::mkdtemp(tmpl.data()));
+      *d = tmpl;
+    }
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(a, ec);
+    fs::remove_all(b, ec);
+  }
+};
+
+// The lock belongs to one open of the folder: taken again by its holder
+// (a restart), refused to every other, and let go when the holder moves
+// to another folder or goes.
+TEST_F(Folders, OneHolderPerFolderUntilItMovesOrGoes) {
+  auto holder = std::make_unique<FolderLock>();
+  FolderLock other;
+  EXPECT_EQ(holder->Take(a), FolderLock::kTaken);
+  EXPECT_EQ(holder->Take(a), FolderLock::kTaken);
+  EXPECT_EQ(other.Take(a), FolderLock::kHeld);
+  EXPECT_EQ(holder->Take(b), FolderLock::kTaken);
+  EXPECT_EQ(other.Take(a), FolderLock::kTaken);
+  EXPECT_EQ(other.Take(b), FolderLock::kHeld);
+  // Moved, the lock goes with it.
+  FolderLock moved = std::move(*holder);
+  holder.reset();
+  EXPECT_EQ(other.Take(b), FolderLock::kHeld);
+  moved = FolderLock();
+  EXPECT_EQ(other.Take(b), FolderLock::kTaken);
+  // Nothing to open: nothing known.
+  EXPECT_EQ(other.Take(a + "/none"), FolderLock::kFailed);
+}
+
+// Begs for one turn on the star screen and plays it through.
+void playTurn(Driver& d) {
+  models::Game& g = d.game();
+  g.State = states::navigate::NewStarState(&g);
+  const int64_t turn = g.Turn;
+  std::dynamic_pointer_cast<states::navigate::StarState>(g.State)->starMenuBeg();
+  ASSERT_TRUE(d.RunUntil([&] { return g.Step == 0 && g.Turn == turn + 1; }, 600));
+}
+
+// The second copy finds a damaged save that the first has not come to yet
+// (it is written after the first started): it neither moves it aside nor
+// saves over it. One process has one save block, which the second's start
+// sets: so the first plays no turn here; that the first goes on saving is
+// the binary's test.
+TEST(Main, ASecondCopyChangesNothingInTheFolderUntilTheFirstEnds) {
+  Driver d(12);
+  const std::string path = d.SavePath();
+  auto first = std::make_unique<Main>();
+  first->clock = [&] { return d.Now; };
+  ::testing::internal::CaptureStdout();
+  first->Reset();
+  ::testing::internal::GetCapturedStdout();
+  flow::testfiles::writeFile(path, "junk");
+
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(path + " is in use: another copy of the game is playing in this folder, "
+                            "this one will not be saved\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(") and is left to the other copy: starting a new game that will not be saved\n"),
+            std::string::npos)
+      << out;
+  ::testing::internal::CaptureStdout();
+  playTurn(d);
+  out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "save: " + path +
+                     " is in use: another copy of the game is playing in this folder, this one is not saved\n");
+  EXPECT_TRUE(flow::testfiles::readFile(path) == "junk") << "saved over the damaged save";
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(d.Dir())) files += e.path() == path ? 1 : 100;
+  EXPECT_EQ(files, 1) << "save.tsv alone";
+
+  // The first quits: a restart of the second moves the damaged save aside
+  // and saves its turns.
+  first.reset();
+  ::testing::internal::CaptureStdout();
+  d.Reset();
+  out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("moved to " + path + ".bad, starting a new game\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("in use"), std::string::npos) << out;
+  ::testing::internal::CaptureStdout();
+  playTurn(d);
+  out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "");
+  flow::Loaded l = flow::Load(path);
+  ASSERT_TRUE(l.game) << l.err.Text();
+  EXPECT_EQ(l.game->Turn, 1);
+  EXPECT_EQ(l.game->PlayerItem()->Coins, d.game().PlayerItem()->Coins);
+}
+
+}  // namespace
+}  // namespace korvane
