@@ -371,7 +371,9 @@ TEST(Folder, APlayersLinkStaysALink) {
     korvane::Driver d;
     const std::string path = d.SavePath();
     const std::string named = c.make(d.Dir(), path);
-    if (c.followed || c.rootOnly) ASSERT_NE(named, "");
+    if (c.followed || c.rootOnly) {
+      ASSERT_NE(named, "");
+    }
     const struct stat link = lstatOf(path);
     ASSERT_TRUE(S_ISLNK(link.st_mode));
     ASSERT_FALSE(Save(path, *smallGame(5)));
@@ -383,7 +385,9 @@ TEST(Folder, APlayersLinkStaysALink) {
     } else {
       EXPECT_TRUE(S_ISREG(lstatOf(path).st_mode)) << "the link is replaced";
       EXPECT_EQ(readFile(path), bytes);
-      if (!named.empty()) EXPECT_EQ(readFile(named), "old");
+      if (!named.empty()) {
+        EXPECT_EQ(readFile(named), "old");
+      }
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
   }
