@@ -14,16 +14,23 @@
 
 namespace korvane {
 
+namespace {
+
+// Every test hook and block of the save cleared: a test sees no other's.
+void resetSaveOptions(const std::string& dir, bool flush) {
+  flow::Options() = flow::SaveOptions{};
+  flow::Options().dir = dir;
+  flow::Options().flush = flush;
+}
+
+}  // namespace
+
 Driver::Driver(uint64_t seed, bool flush) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "korvane-XXXXXX").string();
   if (char* d = ::mkdtemp(tmpl.data())) dir_ = d;
   oldDir_ = flow::Options().dir;
   oldFlush_ = flow::Options().flush;
-  flow::Options().dir = dir_;
-  flow::Options().flush = flush;
-  flow::Options().onSave = nullptr;
-  flow::Options().blocked.clear();
-  flow::Options().renameNoReplace = true;
+  resetSaveOptions(dir_, flush);
   platform::random::Seed(seed);
   lorrik::SetSingle(lorrik::New(nullptr));
   gfx::Reset();
@@ -37,11 +44,7 @@ Driver::Driver(uint64_t seed, bool flush) {
 Driver::~Driver() {
   // Screens may hold the engine's resources: drop the game first.
   main_ = korvane::Main();
-  flow::Options().dir = oldDir_;
-  flow::Options().flush = oldFlush_;
-  flow::Options().onSave = nullptr;
-  flow::Options().blocked.clear();
-  flow::Options().renameNoReplace = true;
+  resetSaveOptions(oldDir_, oldFlush_);
   ui::dev::btn().clear();
   ui::dev::btnc().clear();
   ui::dev::Clear();

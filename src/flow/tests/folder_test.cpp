@@ -200,9 +200,6 @@ TEST(Folder, MovingAsideNeverReplacesAnything) {
 // a check before a plain rename cannot see. (A folder, and a file system
 // without hard links, have nothing better than that check.)
 TEST(Folder, MovingAsideRacesNothingAway) {
-  struct Hook {
-    ~Hook() { Options().beforeMove = nullptr; }
-  } hook;
   for (bool noReplace : {true, false}) {
     for (const auto& k : moveKinds()) {
       if (std::string_view(k.name) == "a folder") continue;
@@ -409,7 +406,6 @@ TEST(Folder, ALinkToAFolderTheGameCannotWriteIsSavedOverIt) {
     ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
   }
   ASSERT_EQ(::chmod(elsewhere.c_str(), 0555), 0);
-  Options().told = {};
   ChildRun r = inChild([&] {
     if (!dropToNobody()) return std::string("not nobody");
     ::testing::internal::CaptureStdout();
@@ -429,7 +425,6 @@ TEST(Folder, ALinkToAFolderTheGameCannotWriteIsSavedOverIt) {
   EXPECT_EQ(modeOf(path), 0640u) << "the mode of the file it named";
   EXPECT_EQ(readFile(named), "old");
   EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".tmp")));
-  Options().told = {};
 }
 
 // Where hard links are refused, the damaged save is moved aside all the

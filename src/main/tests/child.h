@@ -89,15 +89,8 @@ class Child {
     }
     display_ = o.display;
     // Made before the fork: the child only hands it over.
-    std::vector<std::string> env;
+    std::vector<std::string> env = childEnv(preload, o.display);
     std::vector<char*> envp;
-    if (!preload.empty()) env = preloadEnv(preload);
-    if (!o.display.empty()) {
-      if (env.empty())
-        for (char** e = environ; *e; e++) env.emplace_back(*e);
-      std::erase_if(env, [](const std::string& v) { return v.rfind("DISPLAY=", 0) == 0; });
-      env.push_back("DISPLAY=" + o.display);
-    }
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     pid = ::fork();
@@ -107,10 +100,7 @@ class Child {
       if (::chdir(dir.c_str()) != 0) ::_exit(127);
       if (o.setup) o.setup();
       char* argv[] = {const_cast<char*>(KORVANE_BINARY), nullptr};
-      if (env.empty())
-        ::execv(KORVANE_BINARY, argv);
-      else
-        ::execve(KORVANE_BINARY, argv, envp.data());
+      ::execve(KORVANE_BINARY, argv, envp.data());
       ::_exit(127);
     }
     ::close(fds[1]);
@@ -210,23 +200,26 @@ class Child {
   std::string win;
 
  private:
-  // This process's environment with `lib` preloaded. The sanitizer's
-  // runtime stops a program in which another library comes before it,
-  // unless told not to check.
-  static std::vector<std::string> preloadEnv(const std::string& lib) {
+  // This process's environment for the game: with `lib` preloaded and on
+  // `display`, when given. The sanitizer's runtime stops a program in which
+  // another library comes before it, unless told not to check.
+  static std::vector<std::string> childEnv(const std::string& lib, const std::string& display) {
+    const bool preload = !lib.empty();
     std::vector<std::string> env;
-    std::string asan = platform::kSanitized ? "verify_asan_link_order=0" : "";
+    std::string asan = preload && platform::kSanitized ? "verify_asan_link_order=0" : "";
     for (char** e = environ; *e; e++) {
       std::string_view v(*e);
-      if (v.rfind("LD_PRELOAD=", 0) == 0) continue;
-      if (platform::kSanitized && v.rfind("ASAN_OPTIONS=", 0) == 0) {
+      if (preload && v.rfind("LD_PRELOAD=", 0) == 0) continue;
+      if (!display.empty() && v.rfind("DISPLAY=", 0) == 0) continue;
+      if (!asan.empty() && v.rfind("ASAN_OPTIONS=", 0) == 0) {
         if (v.size() > 13) asan = std::string(v.substr(13)) + ":" + asan;
         continue;
       }
       env.emplace_back(v);
     }
-    env.push_back("LD_PRELOAD=" + lib);
+    if (preload) env.push_back("LD_PRELOAD=" + lib);
     if (!asan.empty()) env.push_back("ASAN_OPTIONS=" + asan);
+    if (!display.empty()) env.push_back("DISPLAY=" + display);
     return env;
   }
 

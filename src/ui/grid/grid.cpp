@@ -153,14 +153,14 @@ double clearOf(const Corner& k, const Placed& p, double size) {
   return std::max(sideways, vertical);
 }
 
-// The size a cell's text is drawn at: its own when its widest line fits
-// across the cell, kMargin clear of either side, and stays kMargin clear of
-// the badge and, in a checked cell, of the mark; else the largest that does,
-// but never below 1, the smallest size that still draws. A text aligned to
-// the right edge runs under the badge by design.
-double fitSize(const Choice& c, std::string_view text, const gfx::text::Options& o) {
+// The size a cell's text, of extent e at the cell's own size, is drawn at:
+// its own when its widest line fits across the cell, kMargin clear of either
+// side, and stays kMargin clear of the badge and, in a checked cell, of the
+// mark; else the largest that does, but never below 1, the smallest size
+// that still draws. A text aligned to the right edge runs under the badge by
+// design.
+double fitSize(const Choice& c, const gfx::text::Extent& e, const gfx::text::Options& o) {
   const double size = c.Size == 0 ? 8 : c.Size;
-  const gfx::text::Extent e = gfx::text::Size(text, size);
   const gfx::rect::Rect& r = c.rect;
   double fit = size;
   if (e.W > r.W - 2 * kMargin) fit = std::max(gfx::text::FitSize(e.W, size, r.W - 2 * kMargin), 1.0);
@@ -323,9 +323,12 @@ void Grid::Draw(const gfx::rect::Rect& view) {
     // The height the line takes as drawn; 0 for none.
     auto line = [&](const std::string& text) {
       if (text.empty()) return 0.0;
-      o.Size = fitSize(c, text, o);
+      const double own = c.Size == 0 ? 8 : c.Size;
+      const gfx::text::Extent e = gfx::text::Size(text, own);
+      o.Size = fitSize(c, e, o);
       gfx::text::Draw(text, o);
-      return gfx::text::Size(text, o.Size).H;
+      // Extents grow linearly with the size.
+      return o.Size == c.Size ? e.H : e.H * o.Size / own;
     };
     PictureRoom room = marginsOf(r);
     if (double h = line(c.Header); h > 0) room.Top = o.Y - h;
