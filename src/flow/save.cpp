@@ -204,21 +204,59 @@ std::string serialize(const models::Game& g) {
   return tsv::Encode(rows);
 }
 
-models::GameP deserialize(std::string_view bytes) {
+namespace {
+
+// A save a text editor has touched: a byte-order mark before the header and
+// a carriage return before each line feed (or at the very end) go, since the
+// game writes neither. A lone carriage return elsewhere may be a cell's own.
+std::string_view asWritten(std::string_view bytes, std::string& buf) {
+  constexpr std::string_view bom = "\xEF\xBB\xBF";
+  if (bytes.substr(0, bom.size()) == bom) bytes.remove_prefix(bom.size());
+  if (bytes.find('\r') == std::string_view::npos) return bytes;
+  buf.clear();
+  buf.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); i++) {
+    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] == '\n')) continue;
+    buf.push_back(bytes[i]);
+  }
+  return buf;
+}
+
+// A blank line, the final line feed's empty last row among them.
+bool blank(const tsv::Row& r) { return r.size() == 1 && r[0].String().empty(); }
+
+}  // namespace
+
+models::GameP deserialize(std::string_view bytes, int64_t* leftOut) {
   auto g = models::NewGame();
-  tsv::Table rows = tsv::Decode(bytes);
-  tsvIter head{&rows[0], 0};
-  auto counters = head.Next().MapStringInt();
-  g->AutoN = models::Get(counters, "autoN");
-  g->Turn = models::Get(counters, "turn");
-  g->Player = models::Get(counters, "player");
-  for (size_t i = 1; i < rows.size(); i++) {
+  std::string buf;
+  tsv::Table rows = tsv::Decode(asWritten(bytes, buf));
+  size_t i = 0;
+  while (i < rows.size() && blank(rows[i])) i++;
+  if (i < rows.size()) {
+    tsvIter head{&rows[i], 0};
+    auto counters = head.Next().MapStringInt();
+    g->AutoN = models::Get(counters, "autoN");
+    g->Turn = models::Get(counters, "turn");
+    g->Player = models::Get(counters, "player");
+    i++;
+  }
+  int64_t zeros = 0;
+  for (; i < rows.size(); i++) {
+    if (blank(rows[i])) continue;
     auto it = std::make_shared<models::Item>();
     it->Init();
     tsvIter c{&rows[i], 0};
     readItem(c, *it);
+    // 0 means "none" all through the game: an item under it would be found
+    // wherever nothing is meant.
+    if (it->N == 0) {
+      zeros++;
+      continue;
+    }
     g->Items[it->N] = it;
   }
+  if (leftOut) *leftOut = zeros;
   // Game::Add must never hand out a number already loaded.
   if (!g->Items.empty()) g->AutoN = std::max(g->AutoN, g->Items.rbegin()->first);
   return g;
@@ -378,7 +416,7 @@ Loaded Load(const std::string& fname) {
     out.err = platform::errors::New("load: short read of " + fname);
     return out;
   }
-  out.game = deserialize(bytes);
+  out.game = deserialize(bytes, &out.leftOut);
   return out;
 }
 

@@ -55,7 +55,10 @@ struct tsvIter {
 std::string serialize(const models::Game& g);
 // Never fails: missing or unparsable cells read as zero or empty. Rows are
 // stored under the number they hold; AutoN is raised to the highest one.
-models::GameP deserialize(std::string_view bytes);
+// What a text editor adds reads as the game wrote it: a byte-order mark,
+// CRLF line ends, blank lines and a final line feed. A row numbered 0 is
+// left out, 0 being no item's number; *leftOut counts those rows.
+models::GameP deserialize(std::string_view bytes, int64_t* leftOut = nullptr);
 
 // Writes g to fname atomically (a new fname + ".tmp" with the old file's
 // permissions, flush, rename, flush the folder). On any failure the old file
@@ -71,6 +74,7 @@ struct Loaded {
   models::GameP game;          // null on error
   platform::errors::Error err;
   bool missing = false;        // the file does not exist (err is set too)
+  int64_t leftOut = 0;         // rows numbered 0 that were not loaded
 };
 // Reads the whole file; a failed or short read is an error, and so is
 // anything but a regular file of at most kMaxSaveBytes.

@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "states/navigate/navigate.h"
 #include "ui/dev/dev.h"
+#include "util/text.h"
 
 namespace korvane {
 
@@ -37,7 +38,12 @@ models::GameP restore(bool shared) {
   flow::Loaded l = flow::Load(path);
   if (l.missing) return nullptr;
   std::string why = l.err ? l.err.Text() : flow::Unplayable(*l.game);
-  if (why.empty()) return l.game;
+  if (why.empty()) {
+    // Written back by an older run or by hand; the next save has them no more.
+    if (l.leftOut > 0)
+      say(path + ": " + util::Plural(l.leftOut, "row") + " numbered 0 left out (0 is no item's number)");
+    return l.game;
+  }
   if (shared) {
     say(path + " cannot be played (" + why +
         ") and is left to the other copy: starting a new game that will not be saved");

@@ -35,7 +35,8 @@ struct Game {
   std::vector<ActionP> Battles;
   std::vector<StateP> Scenes;  // first in first out
 
-  // The item numbered n, or null when there is none. Never inserts.
+  // The item numbered n, or null when there is none; 0 is never an item's
+  // number, whatever Items holds. Never inserts.
   ItemP Get(int64_t n) const;
   // The player's actor, or null.
   ItemP PlayerItem() const { return Get(Player); }

@@ -25,6 +25,8 @@ bool Item::HasVisited(int64_t n) const {
 }
 
 ItemP Game::Get(int64_t n) const {
+  // 0 stands for "none" wherever an item is named (no owner, no satellite).
+  if (n == 0) return nullptr;
   auto it = Items.find(n);
   return it == Items.end() ? nullptr : it->second;
 }

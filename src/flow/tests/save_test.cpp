@@ -225,9 +225,10 @@ TEST(Save, RowsLoadUnderTheirNumbers) {
   const Case cases[] = {
       {"trailing line feed", "autoN;2;turn;0;player;2\n2\t0\tx\n",
        [](const models::Game& g) {
-         ASSERT_TRUE(g.Get(0));
-         EXPECT_EQ(g.Get(0)->Name, "");
+         EXPECT_EQ(g.Items.count(0), 0u);
+         ASSERT_TRUE(g.Get(2));
          EXPECT_EQ(g.Get(2)->Name, "x");
+         EXPECT_EQ(g.Items.size(), 1u);
        }},
       {"short row", "player;2\n2\t7\tname\t4\t5",
        [](const models::Game& g) {
@@ -260,6 +261,89 @@ TEST(Save, RowsLoadUnderTheirNumbers) {
   auto g = deserialize("autoN;1\n2\n3");
   auto it = std::make_shared<Item>();
   EXPECT_EQ(g->Add(it), 4);
+}
+
+// A save as the game writes it, touched by a text editor or written back by
+// an older run, loads as the clean file and saves back to its bytes.
+TEST(Save, ASaveAnEditorTouchedLoadsAsTheGameWroteIt) {
+  korvane::Driver d;
+  models::Game g;
+  g.Turn = 7;
+  auto add = [&](Item it) { return g.Add(std::make_shared<Item>(std::move(it))); };
+  const int64_t star = add({.Name = "Ardent", .IsLocation = true});
+  const int64_t team = add({.Name = "player", .IsTeam = true});
+  g.Player = add({.TeamN = team, .AtLocation = star, .IsActor = true});
+  const int64_t gone = add({.Name = "sunk"});
+  add({.Name = "last", .IsShip = true});
+  // A number given out and its item since deleted: AutoN stays above.
+  g.Del(g.AutoN);
+  g.Del(gone);
+  ASSERT_GT(g.AutoN, g.Items.rbegin()->first);
+  for (const auto& [n, it] : g.Items) ASSERT_NE(it->Seed, 0) << n;
+  const std::string clean = serialize(g);
+  const auto rows = split(clean, '\n');
+  ASSERT_EQ(rows.size(), 4u);
+  auto join = [](const std::vector<std::string>& r, const std::string& sep) {
+    std::string out;
+    for (size_t i = 0; i < r.size(); i++) out += (i ? sep : "") + r[i];
+    return out;
+  };
+  auto crlf = [&](const std::string& s) { return join(split(s, '\n'), "\r\n"); };
+  // Row 2 an extra blank line after it.
+  const std::string gap = join({rows[0], rows[1], "", rows[2], rows[3]}, "\n");
+  const std::string bom = "\xEF\xBB\xBF";
+  // What an earlier run wrote for the item that a final line feed made.
+  models::Game zero;
+  zero.Items[0] = std::make_shared<Item>();
+  zero.Items[0]->Init();
+  const std::string phantom = split(serialize(zero), '\n')[1];
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int64_t leftOut = 0;
+  };
+  const Case cases[] = {
+      {"as written", clean},
+      {"a final line feed", clean + "\n"},
+      {"two final line feeds", clean + "\n\n"},
+      {"a blank line between two items", gap},
+      {"a blank first line", "\n" + clean},
+      {"CRLF throughout", crlf(clean)},
+      {"CRLF with a final CRLF", crlf(clean) + "\r\n"},
+      {"a final CR with no LF", clean + "\r"},
+      {"CRLF with a blank line between two items", crlf(gap)},
+      {"a byte-order mark", bom + clean},
+      {"a byte-order mark with CRLF", bom + crlf(clean) + "\r\n"},
+      {"the row numbered 0 an earlier run wrote", join({rows[0], phantom, rows[1], rows[2], rows[3]}, "\n"), 1},
+      {"two rows numbered 0", join({rows[0], phantom, rows[1], "0\tx", rows[2], rows[3]}, "\n"), 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(d.SavePath(), c.bytes);
+    Loaded l = Load(d.SavePath());
+    ASSERT_FALSE(l.err) << l.err.Text();
+    ASSERT_TRUE(l.game);
+    EXPECT_EQ(l.leftOut, c.leftOut);
+    EXPECT_EQ(l.game->Items.count(0), 0u);
+    EXPECT_EQ(l.game->AutoN, g.AutoN);
+    EXPECT_EQ(l.game->Turn, g.Turn);
+    EXPECT_EQ(l.game->Player, g.Player);
+    ASSERT_EQ(l.game->Items.size(), g.Items.size());
+    for (const auto& [n, it] : g.Items) {
+      ASSERT_TRUE(l.game->Get(n)) << n;
+      expectSameItem(*it, *l.game->Get(n));
+    }
+    EXPECT_EQ(Unplayable(*l.game), "");
+    ASSERT_FALSE(Save(d.SavePath(), *l.game));
+    EXPECT_EQ(readFile(d.SavePath()), clean);
+  }
+  // Nothing but what an editor adds is still no game.
+  for (const std::string& bytes : std::vector<std::string>{"\n", bom, bom + "\r\n", "\n\n" + rows[0] + "\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    EXPECT_EQ(Unplayable(*deserialize(bytes)), "no player");
+  }
+  // Line ends of a CR alone are no line ends: one row, so no player.
+  EXPECT_EQ(Unplayable(*deserialize(join(rows, "\r"))), "no player");
 }
 
 // A save of a new game from seed s, and its parts.

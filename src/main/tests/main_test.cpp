@@ -152,6 +152,45 @@ TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
   EXPECT_EQ(d.game().Turn, 12);
 }
 
+// Rows numbered 0, written back by an older run or by hand: the game starts
+// without them and says how many were left out.
+TEST(Main, RowsNumberedZeroAreLeftOutAndSaid) {
+  Driver d(6);
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  ::testing::internal::GetCapturedStdout();
+  d.game().Turn = 12;
+  ASSERT_FALSE(flow::Save(d.SavePath(), d.game()));
+  const std::string saved = d.SaveBytes();
+  const size_t header = saved.find('\n');
+  ASSERT_NE(header, std::string::npos);
+  const std::string path = flow::SavePath();
+  struct Case {
+    std::string rows;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"\n0\t0\t\t0", path + ": 1 row numbered 0 left out (0 is no item's number)\n"},
+      {"\n0\n\tname\n0\t5", path + ": 3 rows numbered 0 left out (0 is no item's number)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    std::string bytes = saved;
+    bytes.insert(header, c.rows);
+    std::FILE* f = std::fopen(d.SavePath().c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    ::testing::internal::CaptureStdout();
+    d.Start();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.said);
+    EXPECT_EQ(d.game().Turn, 12);
+    EXPECT_EQ(d.game().Items.count(0), 0u);
+    EXPECT_EQ(flow::serialize(d.game()), saved);
+  }
+}
+
 TEST(Main, ResetEventsRestartAndOtherEventsAreInput) {
   Driver d(8);
   ::testing::internal::CaptureStdout();

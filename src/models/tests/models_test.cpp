@@ -81,6 +81,9 @@ TEST(Game, GetOfMissingNumberIsNullAndInsertsNothing) {
   EXPECT_EQ(g->Get(-1), nullptr);
   EXPECT_EQ(g->Items.size(), 1u);
   EXPECT_EQ(g->PlayerItem(), nullptr);
+  // 0 names no item even when something was stored under it.
+  g->Items[0] = item();
+  EXPECT_EQ(g->Get(0), nullptr);
 }
 
 TEST(Item, InitKeepsExistingEntries) {

@@ -4,6 +4,7 @@
 
 #include "actions/progress/progress.h"
 #include "draw/draw.h"
+#include "flow/save.h"
 #include "models/models.h"
 #include "platform/random.h"
 #include "states/navigate/navigate.h"
@@ -101,6 +102,21 @@ TEST_F(StarMenu, EntriesPerKindOfStar) {
       EXPECT_TRUE(ch.Callback) << ch.Text;
     }
   }
+}
+
+// What most text editors do to a file they save: a final line feed. It
+// reads as no item, so no satellite turns up where "none" is looked up.
+TEST_F(StarMenu, AFinalLineFeedInTheSaveAddsNoSatellite) {
+  int64_t bld = BuildableStar(*g);
+  ASSERT_TRUE(bld);
+  MoveTo(bld);
+  g->Get(bld)->TeamN = player->TeamN;
+  ASSERT_EQ(Describe(*Star(*g)->menu), "fleet build* todos map<");
+  models::GameP loaded = flow::deserialize(flow::serialize(*g) + "\n");
+  auto s = Star(*loaded);
+  ASSERT_TRUE(s && s->menu);
+  EXPECT_EQ(Describe(*s->menu), "fleet build* todos map<");
+  EXPECT_FALSE(Find(*s->menu, "dock"));
 }
 
 TEST_F(StarMenu, Tips) {
