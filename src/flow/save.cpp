@@ -432,12 +432,21 @@ std::string Unplayable(const models::Game& g) {
 
 namespace {
 
+void beforeMove(const std::string& to) {
+  if (Options().beforeMove) Options().beforeMove(to);
+}
+
 // rename that fails with EEXIST rather than replace what is at `to`.
-int renameNoReplace(const char* from, const char* to) {
+int renameNoReplace(const std::string& fromName, const std::string& toName) {
   if (!Options().renameNoReplace) {
     errno = EINVAL;
     return -1;
   }
+  // Only when this rename is really tried: a name taken before a call that
+  // cannot move anything would hide what the next way does with it.
+  beforeMove(toName);
+  const char* from = fromName.c_str();
+  const char* to = toName.c_str();
 #ifdef RENAME_NOREPLACE
   return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 #elif defined(SYS_renameat2)
@@ -448,16 +457,11 @@ int renameNoReplace(const char* from, const char* to) {
 #endif
 }
 
-void beforeMove(const std::string& to) {
-  if (Options().beforeMove) Options().beforeMove(to);
-}
-
 // One try at moving `from` to the name `to`: 0 when moved, EEXIST when the
 // name is taken, else the error.
 int moveIfFree(const std::string& from, const std::string& to, const char** what) {
   *what = "rename";
-  beforeMove(to);
-  if (renameNoReplace(from.c_str(), to.c_str()) == 0) return 0;
+  if (renameNoReplace(from, to) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // Not supported here. A hard link refuses a taken name too, for anything
   // but a folder; linkat without AT_SYMLINK_FOLLOW links a symbolic link

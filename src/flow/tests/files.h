@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -15,11 +17,29 @@
 
 namespace flow::testfiles {
 
+// The whole file, through links, read to its end (a /proc file's size reads
+// as 0); empty when there is nothing at the path. Anything but a regular
+// file gives a marker instead of blocking on it, so a comparison fails and
+// shows what was there.
 inline std::string readFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? "" : std::string("(cannot open: ") + std::strerror(errno) + ")";
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool dir = S_ISDIR(st.st_mode), fifo = S_ISFIFO(st.st_mode);
+    ::close(fd);
+    return dir ? "(a folder)" : fifo ? "(a FIFO)" : "(not a regular file)";
+  }
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return out;
 }
 
 inline void writeFile(const std::string& path, const std::string& bytes) {

@@ -209,15 +209,17 @@ TEST(Folder, MovingAsideRacesNothingAway) {
       const std::string path = d.SavePath(), bad = path + ".bad";
       ASSERT_TRUE(k.make(path));
       const struct stat before = lstatOf(path);
-      int calls = 0;
+      // Once per name, just before the call that places it: a call too
+      // early, or a way that skips the hook, shows here.
+      std::vector<std::string> names;
       Options().beforeMove = [&](const std::string& to) {
-        calls++;
+        names.push_back(to);
         if (to != bad || fs::exists(fs::symlink_status(bad))) return;
         writeFile(bad, "theirs");
       };
       platform::errors::Error err;
       EXPECT_EQ(Quarantine(path, &err), bad + ".1") << err.Text();
-      EXPECT_GT(calls, 0);
+      EXPECT_EQ(names, (std::vector<std::string>{bad, bad + ".1"}));
       EXPECT_EQ(readFile(bad), "theirs");
       EXPECT_EQ(lstatOf(bad + ".1").st_ino, before.st_ino);
       EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
