@@ -116,7 +116,18 @@ TEST(Fit, TheLargestShipsStayInTheirCells) {
   for (const Screen& s : Screens()) {
     if (s.name != "fleet" && s.name != "repair" && s.name != "trade" && s.name != "dock") continue;
     s.open(w);
-    for (const View& v : kViews) ExpectFits(w, Frame(w, v), v, s.name + " in " + v.window);
+    for (const View& v : kViews) {
+      const std::string where = s.name + " in " + v.window;
+      Seen seen = Frame(w, v);
+      // With no ship drawn there would be nothing to find wrong.
+      const std::vector<ui::grid::Choice> cells = w.Cells();
+      size_t inCells = 0;
+      for (const Thumb& t : seen.thumbs)
+        for (const auto& c : cells)
+          inCells += c.Draw && std::abs(t.x - c.rect.CenterX()) < 1e-9 && std::abs(t.y - c.rect.CenterY()) < 1e-9;
+      EXPECT_GT(inCells, 0u) << where << " draws no ship thumbnail in a cell";
+      ExpectFits(w, seen, v, where);
+    }
   }
 }
 

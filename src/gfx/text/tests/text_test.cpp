@@ -90,6 +90,27 @@ TEST(TextSize, FitSize) {
   EXPECT_LE(text::FitSize(0, 12, -5), 0);
 }
 
+// A text the linear step would make exactly as wide as its room comes out a
+// hair under it, one part in 1e9, so rounding never leaves it too wide.
+TEST(TextSize, FitSizeShavesTheLinearStep) {
+  struct Case {
+    const char* text;
+    double size, room, exact;
+  } cases[] = {
+      {"AB", 6, 2.5, 3},  // 5 wide at 6
+      {"AB\nC", 12, 5, 6},
+      {"SHIP OF THE LINE 100%", 8, 62, 6},
+  };
+  for (const auto& c : cases) {
+    double w = text::Size(c.text, c.size).W;
+    ASSERT_DOUBLE_EQ(c.size * c.room / w, c.exact) << c.text;
+    double fit = text::FitSize(w, c.size, c.room);
+    EXPECT_LT(fit, c.exact) << c.text;
+    EXPECT_NEAR(fit, c.exact * (1 - 1e-9), 1e-15 * c.exact) << c.text;
+    EXPECT_LT(text::Size(c.text, fit).W, c.room) << c.text;
+  }
+}
+
 TEST(TextMarkup, ColoursBlinkAndIcons) {
   using L = text::Lines;
   struct Case {
@@ -166,7 +187,10 @@ TEST(TextFont, GlyphKeysAndShapes) {
   // exclamation mark's does, and its hook is a shape no other key has.
   EXPECT_EQ(text::Glyph(49), (gfx::Segments{{0, -2, 0, -2}}));
   const gfx::Segments& question = text::Glyph(text::GlyphKey('?'));
-  EXPECT_EQ(question.back(), text::Glyph(text::GlyphKey('!')).back());
+  const gfx::Segments& bang = text::Glyph(text::GlyphKey('!'));
+  ASSERT_FALSE(question.empty()) << "no glyph for '?'";
+  ASSERT_FALSE(bang.empty()) << "no glyph for '!'";
+  EXPECT_EQ(question.back(), bang.back());
   for (int k = 0; k < 51; k++) EXPECT_NE(text::Glyph(k), question) << k;
   EXPECT_EQ(text::Glyph(text::GlyphKey('(')), (gfx::Segments{{1, 2, 0, 1}, {0, 1, 0, -1}, {0, -1, 1, -2}}));
 }

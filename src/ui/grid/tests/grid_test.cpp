@@ -468,10 +468,11 @@ bool clearOf(const Drawn& d, double x0, double y0, double x1, double y1) {
 
 TEST_F(GridTest, TextsTooWideForTheirCellShrinkToFit) {
   // A 3-column card of the 12-column body grid is 54 wide: 48 for its text,
-  // 3 units in from either side. Centred text beside a badge keeps 3 units
-  // clear of its 10 by 10 box, so 28; in a checked cell, text keeps 3 units
-  // clear of the mark, 3 to 11 in from the right and the bottom: 26 for a
-  // centred line, 37 for one from the left edge.
+  // 3 units in from either side. Text beside a badge keeps 3 units clear of
+  // its 10 by 10 box: 28 for a centred line, 38 for one from the left edge;
+  // in a checked cell, text keeps 3 units clear of the mark, 3 to 11 in from
+  // the right and the bottom: 26 for a centred line, 37 for one from the
+  // left edge.
   enum Line { kHeader, kBody, kFooter };
   struct Case {
     const char* what;
@@ -489,6 +490,7 @@ TEST_F(GridTest, TextsTooWideForTheirCellShrinkToFit) {
       {"a footer", "GREAT FRIGATE 100%", kFooter, 3, 2, 0, "", false, 8, 48},
       {"a cutter stays", "CUTTER 100%", kHeader, 3, 2, 0, "", false, 8, 0},
       {"a header beside a badge", "0 BANANAS", kHeader, 3, 2, 0, "3", false, 8, 28},
+      {"a header from the left edge beside a badge", "10 BANANAS", kHeader, 3, 2, -1, "3", false, 8, 38},
       {"a short header beside a badge stays", "BANANAS", kHeader, 3, 2, 0, "2", false, 8, 0},
       {"right-aligned under a badge, by design", "0 BANANAS", kHeader, 3, 2, 1, "3", false, 8, 0},
       {"a body beside a badge in one row", "0 BANANAS", kBody, 3, 1, 0, "3", false, 8, 28},
@@ -531,10 +533,12 @@ TEST_F(GridTest, TextsTooWideForTheirCellShrinkToFit) {
     auto [left, right] = span(d);
     EXPECT_GE(left, r.X + 3 - 1e-9) << k.what;
     EXPECT_LE(right, r.Right() - 3 + 1e-9) << k.what;
-    if (*k.badge && k.align != 1)
+    if (*k.badge && k.align != 1) {
       EXPECT_TRUE(clearOf(d, r.Right() - 10, r.Top() - 10, r.Right(), r.Top())) << k.what << ": by the badge";
-    if (k.checked)
+    }
+    if (k.checked) {
       EXPECT_TRUE(clearOf(d, r.Right() - 11, r.Bottom() + 3, r.Right() - 3, r.Bottom() + 11)) << k.what << ": by the mark";
+    }
   }
 }
 
