@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using flow::testfiles::readFile;
 
-// An Xvfb of this test, on a display number it picks itself.
+// An Xvfb of this test, on a display number it picks itself. Killed, it
+// leaves its socket behind, which then reads as a display in use: the
+// socket goes once the server has, unless another server made it since.
 class XServer {
  public:
   XServer() {
@@ -51,7 +54,16 @@ class XServer {
       if (std::isdigit(static_cast<unsigned char>(c))) number += c;
     }
     ::close(fds[0]);
-    if (!number.empty()) display = ":" + number;
+    if (number.empty()) return;
+    display = ":" + number;
+    socket_ = "/tmp/.X11-unix/X" + number;
+    struct stat st{};
+    if (::lstat(socket_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+      dev_ = st.st_dev;
+      ino_ = st.st_ino;
+    } else {
+      socket_.clear();
+    }
   }
   ~XServer() { Stop(SIGKILL); }
   XServer(const XServer&) = delete;
@@ -63,12 +75,20 @@ class XServer {
     ::kill(pid_, sig);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
+    struct stat st{};
+    if (!socket_.empty() && ::lstat(socket_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_dev == dev_ &&
+        st.st_ino == ino_)
+      ::unlink(socket_.c_str());
+    socket_.clear();
   }
 
   std::string display;  // ":N", empty when it did not start
 
  private:
   pid_t pid_ = -1;
+  std::string socket_;  // the one it made, empty when none is known
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
 };
 
 class Process : public GameFolder {};
