@@ -62,7 +62,9 @@ void playTurn(Driver& d) {
   models::Game& g = d.game();
   g.State = states::navigate::NewStarState(&g);
   const int64_t turn = g.Turn;
-  std::dynamic_pointer_cast<states::navigate::StarState>(g.State)->starMenuBeg();
+  auto star = std::dynamic_pointer_cast<states::navigate::StarState>(g.State);
+  ASSERT_TRUE(star);
+  star->starMenuBeg();
   ASSERT_TRUE(d.RunUntil([&] { return g.Step == 0 && g.Turn == turn + 1; }, 600));
 }
 
@@ -116,7 +118,11 @@ TEST(Main, ASecondCopyChangesNothingInTheFolderUntilTheFirstEnds) {
   flow::Loaded l = flow::Load(path);
   ASSERT_TRUE(l.game) << l.err.Text();
   EXPECT_EQ(l.game->Turn, 1);
-  EXPECT_EQ(l.game->PlayerItem()->Coins, d.game().PlayerItem()->Coins);
+  // A damaged save left in place loads with no player.
+  models::ItemP saved = l.game->PlayerItem(), playing = d.game().PlayerItem();
+  ASSERT_TRUE(saved) << "no player in the save: the folder was not taken over";
+  ASSERT_TRUE(playing);
+  EXPECT_EQ(saved->Coins, playing->Coins);
 }
 
 }  // namespace
