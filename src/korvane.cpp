@@ -39,6 +39,9 @@ int main() {
   // A write past the file-size limit (a quota) then fails with EFBIG, which
   // the save reports, instead of ending the game.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Standard output only reports; with its reader gone (a closed pipe) the
+  // write fails and play goes on.
+  std::signal(SIGPIPE, SIG_IGN);
   buildTables();
   return korvane::Run();
 }

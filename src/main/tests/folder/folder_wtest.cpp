@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "flow/tests/files.h"
@@ -244,6 +246,72 @@ TEST_F(Folder, WithoutHardLinksADamagedSaveIsMovedAside) {
   EXPECT_EQ(lstatOf(path() + ".bad").st_ino, before.st_ino);
   EXPECT_EQ(readFile(path() + ".bad"), "junk");
   EXPECT_FALSE(fs::exists(fs::symlink_status(path())));
+  c.Key("ctrl+q");
+  EXPECT_EQ(c.Wait(30), 0);
+}
+
+// Standard output a pipe nobody reads (the player's pipe to a pager that
+// has quit): the line about the damaged save fails to write and the game
+// plays on. The signal such a write sends is reset in the child, as a
+// player's shell leaves it.
+TEST_F(Folder, AClosedStandardOutputDoesNotEndTheGame) {
+  {
+    std::ofstream(path()) << "junk";
+  }
+  Child c(dir, {.setup = [] {
+    ::signal(SIGPIPE, SIG_DFL);
+    int p[2];
+    if (::pipe(p) != 0) ::_exit(125);
+    ::close(p[0]);
+    ::dup2(p[1], 1);
+    ::close(p[1]);
+  }});
+  // The line follows the move at once: still running a moment later, the
+  // game has written it.
+  ASSERT_TRUE(waitFor([&] { return fs::exists(path() + ".bad") || !c.Running(); }, 30)) << "not moved aside";
+  ASSERT_EQ(c.Wait(2), -1) << "the game ended";
+  EXPECT_EQ(readFile(path() + ".bad"), "junk");
+  ASSERT_NE(c.Window(), "") << "the game's window did not open, status " << c.status;
+  c.Key("ctrl+q");
+  EXPECT_EQ(c.Wait(30), 0);
+}
+
+// A save a text editor wrote back with CRLF line ends is the game's save:
+// not moved aside, and the next turn is saved from it with the game's own
+// line ends.
+TEST_F(Folder, ASaveWithCRLFLineEndsPlaysOn) {
+  write(3, 10, /*questsSeen=*/true);
+  const auto [x, y] = begAt();
+  const std::string lf = readFile(path());
+  std::map<int64_t, int32_t> seeds;
+  {
+    auto l = flow::Load(path());
+    ASSERT_TRUE(l.game) << l.err.Text();
+    for (const auto& [n, it] : l.game->Items) seeds[n] = it->Seed;
+  }
+  ASSERT_TRUE(std::any_of(seeds.begin(), seeds.end(), [](auto& s) { return s.second != 0; })) << "no seeds to lose";
+  std::string crlf;
+  for (char ch : lf) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  flow::testfiles::writeFile(path(), crlf);
+
+  Child c(dir);
+  ASSERT_NE(c.Window(), "") << "the game's window did not open, status " << c.status;
+  ASSERT_FALSE(fs::exists(path() + ".bad")) << "moved aside, printed:\n" << c.Out();
+  ASSERT_TRUE(c.ClickUntil(x, y, [&] { return readFile(path()) != crlf; }, 90))
+      << "no save, status " << c.status << ", printed:\n" << c.Out();
+  const std::string next = readFile(path());
+  EXPECT_EQ(next.find('\r'), std::string::npos);
+  auto l = flow::Load(path());
+  ASSERT_TRUE(l.game) << l.err.Text();
+  EXPECT_EQ(l.game->Turn, 4);
+  std::string changed;
+  for (const auto& [n, seed] : seeds) {
+    auto it = l.game->Get(n);
+    if (!it || it->Seed != seed)
+      changed += " " + std::to_string(n) + ":" + (it ? std::to_string(it->Seed) : "lost");
+  }
+  EXPECT_EQ(changed, "") << "items whose seed changed (item:seed)";
+  EXPECT_EQ(c.Out(), "");
   c.Key("ctrl+q");
   EXPECT_EQ(c.Wait(30), 0);
 }
