@@ -129,32 +129,9 @@ TEST(Main, CalcDT) {
   }
 }
 
+// A readable save opens as it was, nothing queued. Rows numbered 0, written
+// back by an older run or by hand, are left out and how many is said.
 TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
-  Driver d(6);
-  ::testing::internal::CaptureStdout();
-  d.Start();
-  ::testing::internal::GetCapturedStdout();
-  d.game().Turn = 12;
-  ASSERT_FALSE(flow::Save(d.SavePath(), d.game()));
-  const std::string saved = d.SaveBytes();
-  ::testing::internal::CaptureStdout();
-  d.Start();
-  std::string out = ::testing::internal::GetCapturedStdout();
-  // No new galaxy is generated: nothing printed.
-  EXPECT_EQ(out, "");
-  EXPECT_EQ(d.game().Turn, 12);
-  EXPECT_EQ(d.game().Step, 0);
-  EXPECT_TRUE(d.game().Scenes.empty());
-  EXPECT_TRUE(d.game().Actions.empty());
-  EXPECT_TRUE(std::dynamic_pointer_cast<states::navigate::StarState>(d.game().State));
-  EXPECT_EQ(flow::serialize(d.game()), saved);
-  for (int i = 0; i < 30; i++) d.Tick();
-  EXPECT_EQ(d.game().Turn, 12);
-}
-
-// Rows numbered 0, written back by an older run or by hand: the game starts
-// without them and says how many were left out.
-TEST(Main, RowsNumberedZeroAreLeftOutAndSaid) {
   Driver d(6);
   ::testing::internal::CaptureStdout();
   d.Start();
@@ -170,6 +147,7 @@ TEST(Main, RowsNumberedZeroAreLeftOutAndSaid) {
     std::string said;
   };
   const Case cases[] = {
+      // No new galaxy is generated: nothing printed.
       {"", ""},
       {"\n0\t0\t\t0", path + ": 1 row numbered 0 left out (0 is no item's number)\n"},
       {"\n0\n\tname\n0\t5", path + ": 3 rows numbered 0 left out (0 is no item's number)\n"},
@@ -186,9 +164,15 @@ TEST(Main, RowsNumberedZeroAreLeftOutAndSaid) {
     d.Start();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.said);
     EXPECT_EQ(d.game().Turn, 12);
+    EXPECT_EQ(d.game().Step, 0);
+    EXPECT_TRUE(d.game().Scenes.empty());
+    EXPECT_TRUE(d.game().Actions.empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<states::navigate::StarState>(d.game().State));
     EXPECT_EQ(d.game().Items.count(0), 0u);
     EXPECT_EQ(flow::serialize(d.game()), saved);
   }
+  for (int i = 0; i < 30; i++) d.Tick();
+  EXPECT_EQ(d.game().Turn, 12);
 }
 
 TEST(Main, ResetEventsRestartAndOtherEventsAreInput) {
