@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 
 #include "flow/save.h"
+#include "flow/tests/files.h"
 #include "main/driver.h"
 #include "states/intertitle/intertitle.h"
 #include "states/navigate/navigate.h"
@@ -156,10 +156,7 @@ TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
     SCOPED_TRACE(c.said);
     std::string bytes = saved;
     bytes.insert(header, c.rows);
-    std::FILE* f = std::fopen(d.SavePath().c_str(), "wb");
-    ASSERT_TRUE(f);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    flow::testfiles::writeFile(d.SavePath(), bytes);
     ::testing::internal::CaptureStdout();
     d.Start();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.said);
@@ -214,12 +211,7 @@ TEST(Main, ARestartLiftsTheBlockOfTheGameBefore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Driver d(10);
-    if (!c.save.empty()) {
-      std::FILE* f = std::fopen(d.SavePath().c_str(), "wb");
-      ASSERT_TRUE(f);
-      std::fwrite(c.save.data(), 1, c.save.size(), f);
-      std::fclose(f);
-    }
+    if (!c.save.empty()) flow::testfiles::writeFile(d.SavePath(), c.save);
     flow::Options().blocked = "save: the game before";
     ::testing::internal::CaptureStdout();
     d.Reset();
