@@ -1,5 +1,6 @@
 // Any bytes as a save file: loading never crashes, a playable load starts a
-// game, and what was loaded is written back the same way every time.
+// game, and what was loaded is written back the same way every time; what
+// the game wrote of a playable game reads back with nothing to say.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,12 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string once = flow::serialize(*g);
   if (flow::serialize(*flow::deserialize(once)) != once) __builtin_trap();
   if (!flow::Unplayable(*g).empty()) return 0;
+  auto quiet = [](const std::string& written) {
+    flow::Unread unread;
+    (void)flow::deserialize(written, &unread);
+    return unread.empty() && unread.more == 0;
+  };
+  if (!quiet(once)) __builtin_trap();
   // What start-up and the end of a turn do with a loaded game, no screens.
   logic::hints::CalcHints(*g);
   flow::preTurn(*g);
   g->Actions.clear();
   g->Battles.clear();
   flow::postTurn(*g);
-  (void)flow::serialize(*g);
+  if (!quiet(flow::serialize(*g))) __builtin_trap();
   return 0;
 }

@@ -97,65 +97,218 @@ void itemRow(const models::Item& it, tsv::Row& r) {
   r.push_back(tsv::Int(it.Seed));
 }
 
-void readItem(tsvIter& c, models::Item& it) {
-  it.N = c.Next().Int();
-  it.OwnerN = c.Next().Int();
-  it.Name = c.Next().String();
-  it.Attack = c.Next().Int();
-  it.Shield = c.Next().Int();
-  it.Damage = c.Next().Int();
-  it.HoldSize = c.Next().Int();
-  it.UsedStorage = c.Next().Int();
-  it.Exports = c.Next().MapStringInt();
-  it.Imports = c.Next().MapStringInt();
-  it.Inventory = c.Next().MapStringInt();
-  it.Limits = c.Next().MapStringInt();
-  it.Production = c.Next().MapStringInt();
-  it.ProductionRate = c.Next().Int();
-  it.Upgrades = c.Next().MapStringInt();
-  it.QuestRequires = c.Next().MapStringInt();
-  it.QuestResults = c.Next().MapStringInt();
-  it.QuestText = c.Next().String();
-  it.QuestSeen = c.Next().Bool();
-  it.QuestAuto = c.Next().Bool();
-  it.IsQuest = c.Next().Bool();
-  it.QuestHidden = c.Next().Bool();
-  it.QuestPrimary = c.Next().Bool();
-  it.QuestNotifyProgress = c.Next().Bool();
-  it.QuestShortText = c.Next().String();
-  it.IsLocked = c.Next().Bool();
-  it.LockedBy = c.Next().String();
-  it.TeamN = c.Next().Int();
-  it.Coins = c.Next().Int();
-  it.Klass = c.Next().String();
-  it.Routes = c.Next().SliceInt();
-  it.Path = c.Next().SliceInt();
-  it.PathN = c.Next().Int();
-  it.AtLocation = c.Next().Int();
-  it.Consts = c.Next().SliceInt();
-  it.Visited = c.Next().MapKeysIntBool();
-  it.Color = c.Next().Hex();
-  it.X = c.Next().Float64();
-  it.Y = c.Next().Float64();
-  it.Radius = c.Next().Float64();
-  it.SwarmTo = c.Next().Int();
-  it.LogicFunc = c.Next().String();
-  it.HasLogic = c.Next().Bool();
-  it.IsConsts = c.Next().Bool();
-  it.IsLocation = c.Next().Bool();
-  it.IsShip = c.Next().Bool();
-  it.IsPod = c.Next().Bool();
-  it.IsPodEquipable = c.Next().Bool();
-  it.IsActor = c.Next().Bool();
-  it.IsSatellite = c.Next().Bool();
-  it.IsPort = c.Next().Bool();
-  it.IsTeam = c.Next().Bool();
-  it.IsWarship = c.Next().Bool();
-  it.IsWarzone = c.Next().Bool();
-  it.IsFlying = c.Next().Bool();
-  it.IsBuildable = c.Next().Bool();
-  // Wraps like the 32-bit field it was written from.
-  it.Seed = int32_t(c.Next().Int());
+// Without the blanks a hand edit may leave around a number.
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// A text found in the file, in quotes, cut short when long and with its
+// control characters shown rather than sent to the terminal.
+std::string quoted(std::string_view s) {
+  constexpr size_t kLong = 32, kCut = 28;
+  const bool cut = s.size() > kLong;
+  if (cut) {
+    size_t n = kCut;
+    // Not inside a UTF-8 character.
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) n--;
+    s = s.substr(0, n);
+  }
+  std::string out = "\"";
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == '\r') {
+      out += "\\r";
+    } else if (u < 0x20 || u == 0x7f) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\x%02x", unsigned(u));
+      out += b;
+    } else {
+      out.push_back(c);
+    }
+  }
+  if (cut) out += "...";
+  out.push_back('"');
+  return out;
+}
+
+std::string lineNo(int64_t line) { return "line " + std::to_string(line); }
+
+// Adds the line make() builds, or only counts it once kShown are there:
+// the fuzzer reads every input, so nothing more is built.
+template <typename F>
+void tell(Unread* u, F make) {
+  if (!u) return;
+  if (u->lines.size() < Unread::kShown) {
+    u->lines.push_back(make());
+  } else {
+    u->more++;
+  }
+}
+
+const char* why(tsv::Number k) { return k == tsv::Number::kNone ? " is no number" : " is out of range"; }
+
+// The cells of one row, read for the fields they hold. An empty cell reads
+// as a missing one, unsaid; text where a number belongs, or a number the
+// field cannot hold, reads as the codec reads it and is said.
+class rowReader {
+ public:
+  rowReader(const tsv::Row& row, int64_t line, Unread* unread) : cells_{&row, 0}, line_(line), unread_(unread) {}
+
+  std::string Text() { return cells_.Next().String(); }
+
+  int64_t Int(const char* field, int64_t lo = std::numeric_limits<int64_t>::min(),
+              int64_t hi = std::numeric_limits<int64_t>::max()) {
+    const std::string& s = cells_.Next().String();
+    int64_t v = 0;
+    tsv::Number k = tsv::ParseInt(trimmed(s), &v);
+    if (k == tsv::Number::kNumber && (v < lo || v > hi)) {
+      k = tsv::Number::kOutOfRange;
+      v = 0;
+    }
+    cell(field, s, k, "0");
+    return v;
+  }
+
+  bool Bool(const char* field) {
+    const std::string& s = cells_.Next().String();
+    double f = 0;
+    cell(field, s, tsv::ParseFloat(trimmed(s), &f), "false");
+    return f != 0;
+  }
+
+  int64_t Hex(const char* field) {
+    const std::string& s = cells_.Next().String();
+    int64_t v = 0;
+    cell(field, s, tsv::ParseHex(trimmed(s), &v), "no colour");
+    return v;
+  }
+
+  double Float(const char* field) {
+    const std::string& s = cells_.Next().String();
+    double f = 0;
+    cell(field, s, tsv::ParseFloat(trimmed(s), &f), "0");
+    return f;
+  }
+
+  std::vector<int64_t> List(const char* field) {
+    const std::string& s = cells_.Next().String();
+    std::vector<int64_t> out;
+    for (std::string_view e : tsv::Elements(s)) out.push_back(element(field, s, e));
+    return out;
+  }
+
+  std::map<int64_t, bool> Set(const char* field) {
+    const std::string& s = cells_.Next().String();
+    std::map<int64_t, bool> out;
+    for (std::string_view e : tsv::Elements(s)) out[element(field, s, e)] = true;
+    return out;
+  }
+
+  // Keys are text, kept as they stand; a later pair with the same key
+  // replaces an earlier one. `owner` names the table.
+  models::IntMap Map(const std::string& owner, bool sayKeyAlone = true) {
+    const std::string& s = cells_.Next().String();
+    models::IntMap out;
+    const auto els = tsv::Elements(s);
+    for (size_t k = 0; k + 1 < els.size(); k += 2) {
+      int64_t v = 0;
+      const tsv::Number n = tsv::ParseInt(trimmed(els[k + 1]), &v);
+      if (n != tsv::Number::kNumber)
+        tell(unread_, [&] {
+          return lineNo(line_) + ": " + owner + " " + quoted(els[k]) +
+                 (n == tsv::Number::kEmpty ? std::string(" is empty")
+                                             : " is " + quoted(els[k + 1]) + (n == tsv::Number::kNone ? ", no number" : ", out of range")) +
+                 ", read as 0";
+        });
+      out[std::string(els[k])] = v;
+    }
+    if (sayKeyAlone && els.size() % 2 == 1)
+      tell(unread_, [&] { return lineNo(line_) + ": " + owner + " " + quoted(els.back()) + " has no value, so it is left out"; });
+    return out;
+  }
+
+ private:
+  void cell(const char* field, std::string_view s, tsv::Number k, const char* as) {
+    if (k == tsv::Number::kNumber || k == tsv::Number::kEmpty) return;
+    tell(unread_, [&] { return lineNo(line_) + ": " + field + " " + quoted(s) + why(k) + ", read as " + as; });
+  }
+
+  int64_t element(const char* field, std::string_view s, std::string_view e) {
+    int64_t v = 0;
+    const tsv::Number k = tsv::ParseInt(trimmed(e), &v);
+    if (k != tsv::Number::kNumber)
+      tell(unread_, [&] {
+        return lineNo(line_) + ": " + field + " " + quoted(s) + ": " +
+               (k == tsv::Number::kEmpty ? std::string("an element is empty") : quoted(e) + why(k)) + ", read as 0";
+      });
+    return v;
+  }
+
+  tsvIter cells_;
+  int64_t line_;
+  Unread* unread_;
+};
+
+void readItem(rowReader& c, models::Item& it) {
+  it.N = c.Int("N");
+  it.OwnerN = c.Int("OwnerN");
+  it.Name = c.Text();
+  it.Attack = c.Int("Attack");
+  it.Shield = c.Int("Shield");
+  it.Damage = c.Int("Damage");
+  it.HoldSize = c.Int("HoldSize");
+  it.UsedStorage = c.Int("UsedStorage");
+  it.Exports = c.Map("Exports");
+  it.Imports = c.Map("Imports");
+  it.Inventory = c.Map("Inventory");
+  it.Limits = c.Map("Limits");
+  it.Production = c.Map("Production");
+  it.ProductionRate = c.Int("ProductionRate");
+  it.Upgrades = c.Map("Upgrades");
+  it.QuestRequires = c.Map("QuestRequires");
+  it.QuestResults = c.Map("QuestResults");
+  it.QuestText = c.Text();
+  it.QuestSeen = c.Bool("QuestSeen");
+  it.QuestAuto = c.Bool("QuestAuto");
+  it.IsQuest = c.Bool("IsQuest");
+  it.QuestHidden = c.Bool("QuestHidden");
+  it.QuestPrimary = c.Bool("QuestPrimary");
+  it.QuestNotifyProgress = c.Bool("QuestNotifyProgress");
+  it.QuestShortText = c.Text();
+  it.IsLocked = c.Bool("IsLocked");
+  it.LockedBy = c.Text();
+  it.TeamN = c.Int("TeamN");
+  it.Coins = c.Int("Coins");
+  it.Klass = c.Text();
+  it.Routes = c.List("Routes");
+  it.Path = c.List("Path");
+  it.PathN = c.Int("PathN");
+  it.AtLocation = c.Int("AtLocation");
+  it.Consts = c.List("Consts");
+  it.Visited = c.Set("Visited");
+  it.Color = c.Hex("Color");
+  it.X = c.Float("X");
+  it.Y = c.Float("Y");
+  it.Radius = c.Float("Radius");
+  it.SwarmTo = c.Int("SwarmTo");
+  it.LogicFunc = c.Text();
+  it.HasLogic = c.Bool("HasLogic");
+  it.IsConsts = c.Bool("IsConsts");
+  it.IsLocation = c.Bool("IsLocation");
+  it.IsShip = c.Bool("IsShip");
+  it.IsPod = c.Bool("IsPod");
+  it.IsPodEquipable = c.Bool("IsPodEquipable");
+  it.IsActor = c.Bool("IsActor");
+  it.IsSatellite = c.Bool("IsSatellite");
+  it.IsPort = c.Bool("IsPort");
+  it.IsTeam = c.Bool("IsTeam");
+  it.IsWarship = c.Bool("IsWarship");
+  it.IsWarzone = c.Bool("IsWarzone");
+  it.IsFlying = c.Bool("IsFlying");
+  it.IsBuildable = c.Bool("IsBuildable");
+  it.Seed = int32_t(c.Int("Seed", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 Error sysErr(const std::string& what, const std::string& name, int e) {
@@ -206,57 +359,101 @@ std::string serialize(const models::Game& g) {
 
 namespace {
 
-// A save a text editor has touched: a byte-order mark before the header and
-// a carriage return before each line feed (or at the very end) go, since the
-// game writes neither. A lone carriage return elsewhere may be a cell's own.
+// A save a text editor has touched: a byte-order mark before the header
+// goes, and so do the CRs and spaces that end a line (CRLF, a CRLF
+// converted twice, blanks left by an editor), since the game writes none.
+// A CR elsewhere may be a cell's own.
 std::string_view asWritten(std::string_view bytes, std::string& buf) {
   constexpr std::string_view bom = "\xEF\xBB\xBF";
   if (bytes.substr(0, bom.size()) == bom) bytes.remove_prefix(bom.size());
-  if (bytes.find('\r') == std::string_view::npos) return bytes;
   buf.clear();
   buf.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); i++) {
-    if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] == '\n')) continue;
-    buf.push_back(bytes[i]);
+  for (;;) {
+    const size_t lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    buf.append(line);
+    if (lf == std::string_view::npos) return buf;
+    buf.push_back('\n');
+    bytes.remove_prefix(lf + 1);
   }
-  return buf;
 }
 
-// A blank line, the final line feed's empty last row among them.
-bool blank(const tsv::Row& r) { return r.size() == 1 && r[0].String().empty(); }
+// A line of nothing but blanks, the final line feed's empty last row among
+// them.
+bool blank(const tsv::Row& r) {
+  for (const tsv::Value& c : r)
+    if (c.String().find_first_not_of(" \r") != std::string::npos) return false;
+  return true;
+}
+
+bool sameItem(const models::Item& a, const models::Item& b) {
+  tsv::Row ra, rb;
+  itemRow(a, ra);
+  itemRow(b, rb);
+  return ra == rb;
+}
 
 }  // namespace
 
-models::GameP deserialize(std::string_view bytes, int64_t* leftOut) {
+models::GameP deserialize(std::string_view bytes, Unread* unread) {
   auto g = models::NewGame();
   std::string buf;
   tsv::Table rows = tsv::Decode(asWritten(bytes, buf));
   size_t i = 0;
   while (i < rows.size() && blank(rows[i])) i++;
   if (i < rows.size()) {
-    tsvIter head{&rows[i], 0};
-    auto counters = head.Next().MapStringInt();
+    const int64_t line = int64_t(i) + 1;
+    rowReader head(rows[i], line, unread);
+    // A key alone is one of the three missing, or no counter at all.
+    const auto counters = head.Map("the header's", false);
+    std::vector<std::string> missing;
+    for (const char* key : {"autoN", "turn", "player"})
+      if (!counters.count(key)) missing.push_back(quoted(key));
+    if (!missing.empty())
+      tell(unread, [&] {
+        std::string keys = missing[0];
+        for (size_t k = 1; k < missing.size(); k++) keys += (k + 1 == missing.size() ? " or " : ", ") + missing[k];
+        return lineNo(line) + ": the header has no " + keys + ", read as 0";
+      });
     g->AutoN = models::Get(counters, "autoN");
     g->Turn = models::Get(counters, "turn");
     g->Player = models::Get(counters, "player");
     i++;
   }
-  int64_t zeros = 0;
+  // The line each stored number was read from.
+  std::map<int64_t, int64_t> lineOf;
   for (; i < rows.size(); i++) {
-    if (blank(rows[i])) continue;
-    auto it = std::make_shared<models::Item>();
-    it->Init();
-    tsvIter c{&rows[i], 0};
-    readItem(c, *it);
+    const tsv::Row& row = rows[i];
+    const int64_t line = int64_t(i) + 1;
+    if (blank(row)) continue;
     // 0 means "none" all through the game: an item under it would be found
-    // wherever nothing is meant.
-    if (it->N == 0) {
-      zeros++;
+    // wherever nothing is meant. A row without a number is left out whole.
+    int64_t n = 0;
+    if (tsv::ParseInt(trimmed(row[0].String()), &n) != tsv::Number::kNumber || n == 0) {
+      tell(unread, [&] { return lineNo(line) + ": " + quoted(row[0].String()) + " is no item number, so the row is left out"; });
       continue;
     }
-    g->Items[it->N] = it;
+    if (n < 0)
+      tell(unread, [&] { return lineNo(line) + ": item number " + std::to_string(n) + " is below 0, so the save cannot be played"; });
+    auto it = std::make_shared<models::Item>();
+    it->Init();
+    rowReader c(row, line, unread);
+    readItem(c, *it);
+    if (row.size() > 1 && row.size() < kCells)
+      tell(unread, [&] {
+        return lineNo(line) + " ends after " + std::to_string(row.size()) + " of the " + std::to_string(kCells) +
+               " cells: the rest read as empty (was the file cut short?)";
+      });
+    auto [at, fresh] = lineOf.emplace(n, line);
+    if (!fresh) {
+      // A line copied whole loses nothing.
+      if (!sameItem(*g->Items[n], *it))
+        tell(unread, [&] { return lineNo(line) + ": " + std::to_string(n) + " again, replacing " + lineNo(at->second); });
+      at->second = line;
+    }
+    g->Items[n] = it;
   }
-  if (leftOut) *leftOut = zeros;
   // Game::Add must never hand out a number already loaded.
   if (!g->Items.empty()) g->AutoN = std::max(g->AutoN, g->Items.rbegin()->first);
   return g;
@@ -416,7 +613,8 @@ Loaded Load(const std::string& fname) {
     out.err = platform::errors::New("load: short read of " + fname);
     return out;
   }
-  out.game = deserialize(bytes, &out.leftOut);
+  out.game = deserialize(bytes, &out.unread);
+  out.bytes = std::move(bytes);
   return out;
 }
 
@@ -499,11 +697,17 @@ int moveIfFree(const std::string& from, const std::string& to, const char** what
 
 }  // namespace
 
+// How many names a walk for a free one tries: a folder full of old copies
+// cannot hang start-up.
+constexpr int kNames = 100000;
+
+// base, then base.1, base.2 and on.
+std::string numbered(const std::string& base, int i) { return i == 0 ? base : base + "." + std::to_string(i); }
+
 std::string Quarantine(const std::string& fname, Error* err) {
   const std::string base = fname + ".bad";
-  // Bounded so that a folder full of old damaged saves cannot hang start-up.
-  for (int i = 0; i < 100000; i++) {
-    std::string to = i == 0 ? base : base + "." + std::to_string(i);
+  for (int i = 0; i < kNames; i++) {
+    std::string to = numbered(base, i);
     const char* what = "";
     int e = moveIfFree(fname, to, &what);
     if (e == 0) return to;
@@ -512,6 +716,73 @@ std::string Quarantine(const std::string& fname, Error* err) {
     return "";
   }
   if (err) *err = platform::errors::New("move aside: no free name for " + base);
+  return "";
+}
+
+namespace {
+
+// Whether `at` is a regular file (not a link) holding exactly `bytes`.
+bool holds(const std::string& at, std::string_view bytes) {
+  int fd = ::open(at.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) == bytes.size();
+  char buf[65536];
+  while (same) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && bytes.empty();
+      break;
+    }
+    same = size_t(n) <= bytes.size() && bytes.substr(0, size_t(n)) == std::string_view(buf, size_t(n));
+    bytes.remove_prefix(size_t(n));
+  }
+  ::close(fd);
+  return same;
+}
+
+}  // namespace
+
+std::string Keep(const std::string& fname, std::string_view bytes, Error* err) {
+  const std::string base = fname + ".kept";
+  // As private as the save it keeps.
+  struct stat st{};
+  const mode_t mode = ::stat(fname.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 0777 : 0666;
+  for (int i = 0; i < kNames; i++) {
+    const std::string to = numbered(base, i);
+    // Only where the name is free: O_EXCL never follows a link.
+    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+      const int e = errno;
+      // The same file again (a restart): the copy made of it before serves.
+      if (e == EEXIST && holds(to, bytes)) return to;
+      if (e == EEXIST) continue;
+      if (err) *err = sysErr("keep: open", to, e);
+      return "";
+    }
+    bool ok = writeAll(fd, bytes) && (!Options().flush || ::fsync(fd) == 0);
+    int e = errno;
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      e = errno;
+    }
+    if (!ok) {
+      ::unlink(to.c_str());
+      if (err) *err = sysErr("keep: write", to, e);
+      return "";
+    }
+    if (Options().flush) {
+      // The copy is there whether or not its folder reaches the disk now.
+      int dfd = ::open(dirOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+      }
+    }
+    return to;
+  }
+  if (err) *err = platform::errors::New("keep: no free name for " + base);
   return "";
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "models/game.h"
 #include "platform/errors.h"
@@ -53,12 +54,26 @@ struct tsvIter {
 };
 
 std::string serialize(const models::Game& g);
+
+// What a save's reading could not take as it stands, one line a problem
+// naming the file's line as an editor numbers it ("line 9: Coins \"50,000\"
+// is no number, read as 0"). The first kShown are kept, the rest counted.
+struct Unread {
+  static constexpr size_t kShown = 5;
+  std::vector<std::string> lines;
+  int64_t more = 0;
+  bool empty() const { return lines.empty(); }
+};
+
 // Never fails: missing or unparsable cells read as zero or empty. Rows are
 // stored under the number they hold; AutoN is raised to the highest one.
-// What a text editor adds reads as the game wrote it: a byte-order mark,
-// CRLF line ends, blank lines and a final line feed. A row numbered 0 is
-// left out, 0 being no item's number; *leftOut counts those rows.
-models::GameP deserialize(std::string_view bytes, int64_t* leftOut = nullptr);
+// What a text editor adds reads as the game wrote it, unsaid: a byte-order
+// mark, CRs and spaces at line ends, blank lines, a final line feed, and
+// blanks around numbers. What else it cannot read as written goes to
+// *unread: a row with no item number (left out), a cell that is no number
+// or out of range, a header without its counters, a short row, a row
+// renumbered to another's number.
+models::GameP deserialize(std::string_view bytes, Unread* unread = nullptr);
 
 // Writes g to fname atomically (a new fname + ".tmp" with the old file's
 // permissions, flush, rename, flush the folder). On any failure the old file
@@ -74,7 +89,8 @@ struct Loaded {
   models::GameP game;          // null on error
   platform::errors::Error err;
   bool missing = false;        // the file does not exist (err is set too)
-  int64_t leftOut = 0;         // rows numbered 0 that were not loaded
+  std::string bytes;           // what was read, as it was
+  Unread unread;               // what of it could not be read as written
 };
 // Reads the whole file; a failed or short read is an error, and so is
 // anything but a regular file of at most kMaxSaveBytes.
@@ -89,5 +105,13 @@ std::string Unplayable(const models::Game& g);
 // on a file system that cannot refuse: an empty folder). Returns the new
 // name, or empty with err set.
 std::string Quarantine(const std::string& fname, platform::errors::Error* err);
+
+// Keeps `bytes`, the save at fname as it was read, in a new regular file
+// fname + ".kept", or the first free fname + ".kept.N", beside fname (beside
+// the link, when fname is one); a copy up to that name which holds these
+// bytes already serves instead. Never writes through a link or over
+// anything; a partial copy is removed. Returns the copy's name, or empty
+// with err set.
+std::string Keep(const std::string& fname, std::string_view bytes, platform::errors::Error* err);
 
 }  // namespace flow

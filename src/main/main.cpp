@@ -17,7 +17,6 @@
 #include "platform/random.h"
 #include "states/navigate/navigate.h"
 #include "ui/dev/dev.h"
-#include "util/text.h"
 
 namespace korvane {
 
@@ -30,18 +29,33 @@ void say(const std::string& line) {
   std::fflush(stdout);
 }
 
+// Keeps the player's file as it was read before any save can replace it;
+// when that fails, this game is not saved, so that save.tsv stays as it is.
+void keep(const std::string& path, const flow::Loaded& l) {
+  platform::errors::Error err;
+  const std::string at = flow::Keep(path, l.bytes, &err);
+  if (!at.empty()) {
+    say(path + ": kept as it was in " + at);
+    return;
+  }
+  flow::Options().blocked = "save: " + path + " could not be kept as it was, so this game is not saved over it";
+  say(path + " cannot be kept as it was (" + err.Text() + "): playing on without saving, so that it stays as it is");
+}
+
 // The save as a playable game, or null. A save that is there but cannot be
 // played is moved aside, never overwritten; one that is another copy's
-// (shared) is left as it is.
+// (shared) is left as it is. What the reading could not take as written is
+// said first, line by line.
 models::GameP restore(bool shared) {
   const std::string path = flow::SavePath();
   flow::Loaded l = flow::Load(path);
   if (l.missing) return nullptr;
+  for (const std::string& line : l.unread.lines) say(path + " " + line);
+  if (l.unread.more > 0) say(path + ": " + std::to_string(l.unread.more) + " more like these, not shown");
   std::string why = l.err ? l.err.Text() : flow::Unplayable(*l.game);
   if (why.empty()) {
-    // Written back by an older run or by hand; the next save has them no more.
-    if (l.leftOut > 0)
-      say(path + ": " + util::Plural(l.leftOut, "row") + " numbered 0 left out (0 is no item's number)");
+    // The second copy saves nothing, so it has nothing to keep.
+    if (!l.unread.empty() && !shared) keep(path, l);
     return l.game;
   }
   if (shared) {

@@ -447,13 +447,14 @@ TEST(Folder, WithoutHardLinksADamagedSaveIsMovedAsideAllTheSame) {
     ::testing::internal::CaptureStdout();
     d.Start();
     std::string out = ::testing::internal::GetCapturedStdout();
-    out = out.substr(0, out.find('\n') + 1);
+    // What it read, then where it went; a new galaxy's lines follow.
+    out = out.substr(0, out.find('\n', out.find('\n') + 1) + 1);
     if (auto err = Save(path, d.game())) out += err.Text();
     return out;
   }, 30);
   EXPECT_TRUE(r.ok) << r.status;
-  EXPECT_EQ(r.text, path + " cannot be played (no player): moved to " + path +
-                        ".bad, starting a new game\n");
+  EXPECT_EQ(r.text, path + " line 1: the header has no \"autoN\", \"turn\" or \"player\", read as 0\n" + path +
+                        " cannot be played (no player): moved to " + path + ".bad, starting a new game\n");
   EXPECT_EQ(lstatOf(path + ".bad").st_ino, before.st_ino);
   EXPECT_EQ(readFile(path + ".bad"), "junk");
   EXPECT_TRUE(Load(path).game) << "the new game is saved";

@@ -12,10 +12,12 @@
 
 #include "flow/flow.h"
 #include "flow/tests/files.h"
+#include "flow/tests/rows.h"
 #include "flow/tests/scripted.h"
 #include "main/driver.h"
 #include "platform/random.h"
 #include "platform/sanitized.h"
+#include "util/sat.h"
 
 // Tables name only the fields that matter to a case.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -26,17 +28,9 @@ namespace {
 using models::Item;
 using testfiles::readFile;
 using testfiles::writeFile;
-
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t at = 0;
-  for (;;) {
-    size_t n = s.find(sep, at);
-    out.push_back(s.substr(at, n - at));
-    if (n == std::string::npos) return out;
-    at = n + 1;
-  }
-}
+using testrows::join;
+using testrows::setCell;
+using testrows::split;
 
 double round3(double v) { return std::round(v * 1000) / 1000; }
 
@@ -263,47 +257,81 @@ TEST(Save, RowsLoadUnderTheirNumbers) {
   EXPECT_EQ(g->Add(it), 4);
 }
 
-// A save as the game writes it, touched by a text editor or written back by
-// an older run, loads as the clean file and saves back to its bytes.
-TEST(Save, ASaveAnEditorTouchedLoadsAsTheGameWroteIt) {
-  korvane::Driver d;
+// A small game as the game saves it: a star, the player's team, the player
+// with coins (so that coins read as 0 show), a ship holding the largest
+// integer, and two numbers given out whose items are gone, so that AutoN
+// stands above every item.
+struct SmallSave {
   models::Game g;
+  std::string clean;
+  std::vector<std::string> rows;  // the header, then the items 1, 2, 3 and 5
+  int64_t star, team, player, ship;
+};
+
+SmallSave smallSave() {
+  SmallSave s;
+  models::Game& g = s.g;
   g.Turn = 7;
   auto add = [&](Item it) { return g.Add(std::make_shared<Item>(std::move(it))); };
-  const int64_t star = add({.Name = "Ardent", .IsLocation = true});
-  const int64_t team = add({.Name = "player", .IsTeam = true});
-  g.Player = add({.TeamN = team, .AtLocation = star, .IsActor = true});
+  s.star = add({.Name = "Ardent", .IsLocation = true});
+  s.team = add({.Name = "player", .IsTeam = true});
+  g.Player = s.player = add({.TeamN = s.team, .Coins = 50000, .AtLocation = s.star, .IsActor = true});
   const int64_t gone = add({.Name = "sunk"});
-  add({.Name = "last", .IsShip = true});
-  // A number given out and its item since deleted: AutoN stays above.
+  s.ship = add({.Name = "last", .Coins = util::kSatMax, .IsShip = true});
+  add({.Name = "spare"});
   g.Del(g.AutoN);
   g.Del(gone);
+  s.clean = serialize(g);
+  s.rows = split(s.clean, '\n');
+  return s;
+}
+
+// The game read is `want`, item by item, counters too.
+void expectGame(const models::Game& want, const models::Game& got) {
+  EXPECT_EQ(got.Items.count(0), 0u);
+  EXPECT_EQ(got.AutoN, want.AutoN);
+  EXPECT_EQ(got.Turn, want.Turn);
+  EXPECT_EQ(got.Player, want.Player);
+  EXPECT_EQ(got.Items.size(), want.Items.size());
+  for (const auto& [n, it] : want.Items) {
+    auto other = got.Get(n);
+    EXPECT_TRUE(other) << "no item " << n;
+    if (other) expectSameItem(*it, *other);
+  }
+}
+
+// A save as the game writes it, touched by a text editor or written back by
+// an older run, loads as the clean file and saves back to its bytes; only
+// the rows numbered 0 an older run wrote are said.
+TEST(Save, ASaveAnEditorTouchedLoadsAsTheGameWroteIt) {
+  korvane::Driver d;
+  const SmallSave s = smallSave();
+  const models::Game& g = s.g;
   ASSERT_GT(g.AutoN, g.Items.rbegin()->first);
   for (const auto& [n, it] : g.Items) ASSERT_NE(it->Seed, 0) << n;
-  const std::string clean = serialize(g);
-  const auto rows = split(clean, '\n');
-  ASSERT_EQ(rows.size(), 4u);
-  auto join = [](const std::vector<std::string>& r, const std::string& sep) {
-    std::string out;
-    for (size_t i = 0; i < r.size(); i++) out += (i ? sep : "") + r[i];
-    return out;
-  };
-  auto crlf = [&](const std::string& s) { return join(split(s, '\n'), "\r\n"); };
+  const std::string& clean = s.clean;
+  const auto& rows = s.rows;
+  ASSERT_EQ(rows.size(), 5u);
+  auto crlf = [&](const std::string& t) { return join(split(t, '\n'), "\r\n"); };
   // Row 2 an extra blank line after it.
-  const std::string gap = join({rows[0], rows[1], "", rows[2], rows[3]}, "\n");
+  const std::string gap = join({rows[0], rows[1], "", rows[2], rows[3], rows[4]}, "\n");
   const std::string bom = "\xEF\xBB\xBF";
   // What an earlier run wrote for the item that a final line feed made.
   models::Game zero;
   zero.Items[0] = std::make_shared<Item>();
   zero.Items[0]->Init();
   const std::string phantom = split(serialize(zero), '\n')[1];
+  const std::string leftOut = "\"0\" is no item number, so the row is left out";
+  std::vector<std::string> renumbered = rows;
+  renumbered[1] = " " + rows[1];
+  renumbered[2] = "2 " + rows[2].substr(1);
   struct Case {
     const char* name;
     std::string bytes;
-    int64_t leftOut = 0;
+    std::vector<std::string> said;
   };
   const Case cases[] = {
-      {"as written", clean},
+      {"as written, a ship's Coins the largest integer", clean},
       {"a final line feed", clean + "\n"},
       {"two final line feeds", clean + "\n\n"},
       {"a blank line between two items", gap},
@@ -312,10 +340,18 @@ TEST(Save, ASaveAnEditorTouchedLoadsAsTheGameWroteIt) {
       {"CRLF with a final CRLF", crlf(clean) + "\r\n"},
       {"a final CR with no LF", clean + "\r"},
       {"CRLF with a blank line between two items", crlf(gap)},
+      {"CR CR LF, converted twice", join(rows, "\r\r\n") + "\r\r\n"},
+      {"a space at the end of every line", join(rows, " \n") + " "},
+      {"lines of spaces before the header and between items",
+       join({"   ", rows[0], rows[1], "  \r", rows[2], " \t ", rows[3], rows[4]}, "\n")},
+      {"row numbers with a blank before and after", join(renumbered, "\n")},
+      {"the player's Coins with blanks around", setCell(clean, s.player, 29, " 50000 ")},
       {"a byte-order mark", bom + clean},
       {"a byte-order mark with CRLF", bom + crlf(clean) + "\r\n"},
-      {"the row numbered 0 an earlier run wrote", join({rows[0], phantom, rows[1], rows[2], rows[3]}, "\n"), 1},
-      {"two rows numbered 0", join({rows[0], phantom, rows[1], "0\tx", rows[2], rows[3]}, "\n"), 2},
+      {"the row numbered 0 an earlier run wrote", join({rows[0], phantom, rows[1], rows[2], rows[3], rows[4]}, "\n"),
+       {"line 2: " + leftOut}},
+      {"two rows numbered 0", join({rows[0], phantom, rows[1], "0\tx", rows[2], rows[3], rows[4]}, "\n"),
+       {"line 2: " + leftOut, "line 4: " + leftOut}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,27 +359,109 @@ TEST(Save, ASaveAnEditorTouchedLoadsAsTheGameWroteIt) {
     Loaded l = Load(d.SavePath());
     ASSERT_FALSE(l.err) << l.err.Text();
     ASSERT_TRUE(l.game);
-    EXPECT_EQ(l.leftOut, c.leftOut);
-    EXPECT_EQ(l.game->Items.count(0), 0u);
-    EXPECT_EQ(l.game->AutoN, g.AutoN);
-    EXPECT_EQ(l.game->Turn, g.Turn);
-    EXPECT_EQ(l.game->Player, g.Player);
-    ASSERT_EQ(l.game->Items.size(), g.Items.size());
-    for (const auto& [n, it] : g.Items) {
-      ASSERT_TRUE(l.game->Get(n)) << n;
-      expectSameItem(*it, *l.game->Get(n));
-    }
+    EXPECT_EQ(l.unread.lines, c.said);
+    EXPECT_EQ(l.unread.more, 0);
+    EXPECT_EQ(l.bytes, c.bytes);
+    expectGame(g, *l.game);
     EXPECT_EQ(Unplayable(*l.game), "");
     ASSERT_FALSE(Save(d.SavePath(), *l.game));
     EXPECT_EQ(readFile(d.SavePath()), clean);
   }
   // Nothing but what an editor adds is still no game.
-  for (const std::string& bytes : std::vector<std::string>{"\n", bom, bom + "\r\n", "\n\n" + rows[0] + "\n"}) {
+  for (const std::string& bytes : std::vector<std::string>{"\n", bom, bom + "\r\n", "\n\n" + rows[0] + "\n", " \r\n\t"}) {
     SCOPED_TRACE(::testing::PrintToString(bytes));
-    EXPECT_EQ(Unplayable(*deserialize(bytes)), "no player");
+    Unread unread;
+    EXPECT_EQ(Unplayable(*deserialize(bytes, &unread)), "no player");
+    EXPECT_TRUE(unread.empty());
   }
   // Line ends of a CR alone are no line ends: one row, so no player.
   EXPECT_EQ(Unplayable(*deserialize(join(rows, "\r"))), "no player");
+}
+
+// A save edited by hand: what cannot be read as written reads as zero,
+// false or empty, or is left out, and each is said naming its line; the
+// rest of the game is the clean file's.
+TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
+  const SmallSave s = smallSave();
+  const auto& rows = s.rows;
+  ASSERT_EQ(rows[0], "autoN;6;player;3;turn;7");
+  ASSERT_EQ(split(rows[4], '\t')[0], "5");
+  using Change = std::function<void(models::Game&)>;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Change change;  // the clean game into the one read
+    std::vector<std::string> said;
+    int64_t more = 0;
+  };
+  auto withRows = [&](std::vector<std::string> r) { return join(r, "\n"); };
+  auto firstCells = [](const std::string& row, size_t n) {
+    auto cells = split(row, '\t');
+    cells.resize(n);
+    return cells;
+  };
+  std::vector<std::string> seven = {rows[0]};
+  for (char c = 'a'; c < 'h'; c++) seven.push_back(std::string(1, c) + "\tjunk");
+  seven.insert(seven.end(), rows.begin() + 1, rows.end());
+  // The ship's row, its number the team's.
+  std::string shipAsTeam = rows[4];
+  shipAsTeam[0] = '2';
+  const Case cases[] = {
+      {"Coins written as shown", setCell(s.clean, s.player, 29, "50,000"),
+       [&](models::Game& g) { g.Get(s.player)->Coins = 0; },
+       {"line 4: Coins \"50,000\" is no number, read as 0"}},
+      {"Coins past the integers", setCell(s.clean, s.player, 29, "1e30"),
+       [&](models::Game& g) { g.Get(s.player)->Coins = 0; },
+       {"line 4: Coins \"1e30\" is out of range, read as 0"}},
+      {"a row numbered 5S", withRows({rows[0], rows[1], rows[2], rows[3], "5S" + rows[4].substr(1)}),
+       [&](models::Game& g) { g.Del(s.ship); },
+       {"line 5: \"5S\" is no item number, so the row is left out"}},
+      {"a copy of the header after it", withRows({rows[0], rows[0], rows[1], rows[2], rows[3], rows[4]}),
+       [](models::Game&) {},
+       {"line 2: \"autoN;6;player;3;turn;7\" is no item number, so the row is left out"}},
+      {"a route list with a typo", setCell(s.clean, s.star, 31, "12;5S"),
+       [&](models::Game& g) { g.Get(s.star)->Routes = {12, 0}; },
+       {"line 2: Routes \"12;5S\": \"5S\" is no number, read as 0"}},
+      {"the header's turn with a typo", withRows({"autoN;6;player;3;turn;16x", rows[1], rows[2], rows[3], rows[4]}),
+       [](models::Game& g) { g.Turn = 0; },
+       {"line 1: the header's \"turn\" is \"16x\", no number, read as 0"}},
+      {"the last row cut to 12 cells",
+       withRows({rows[0], rows[1], rows[2], rows[3], join(firstCells(rows[4], 12), "\t")}),
+       [&](models::Game& g) {
+         const Item& was = *s.g.Get(s.ship);
+         auto cut = std::make_shared<Item>();
+         cut->Init();
+         cut->N = was.N;
+         cut->Name = was.Name;
+         g.Items[s.ship] = cut;
+       },
+       {"line 5 ends after 12 of the 57 cells: the rest read as empty (was the file cut short?)"}},
+      {"a row renumbered to another row's number", withRows({rows[0], rows[1], rows[2], rows[3], shipAsTeam}),
+       [&](models::Game& g) {
+         auto ship = std::make_shared<Item>(*s.g.Get(s.ship));
+         ship->N = s.team;
+         g.Items[s.team] = ship;
+         g.Del(s.ship);
+       },
+       {"line 5: 2 again, replacing line 3"}},
+      {"seven bad rows", withRows(seven), [](models::Game&) {},
+       {"line 2: \"a\" is no item number, so the row is left out",
+        "line 3: \"b\" is no item number, so the row is left out",
+        "line 4: \"c\" is no item number, so the row is left out",
+        "line 5: \"d\" is no item number, so the row is left out",
+        "line 6: \"e\" is no item number, so the row is left out"},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto want = deserialize(s.clean);
+    c.change(*want);
+    Unread unread;
+    auto got = deserialize(c.bytes, &unread);
+    EXPECT_EQ(unread.lines, c.said);
+    EXPECT_EQ(unread.more, c.more);
+    expectGame(*want, *got);
+  }
 }
 
 // A save of a new game from seed s, and its parts.
@@ -353,21 +471,6 @@ std::string realSave(uint64_t seed) {
   d.Start();
   ::testing::internal::GetCapturedStdout();
   return serialize(d.game());
-}
-
-// Replaces cell `cell` (1-based) of the row of item n.
-std::string setCell(const std::string& save, int64_t n, int cell, const std::string& v) {
-  auto rows = split(save, '\n');
-  for (auto& r : rows) {
-    auto cells = split(r, '\t');
-    if (cells.size() < 57 || cells[0] != std::to_string(n)) continue;
-    cells[size_t(cell - 1)] = v;
-    r.clear();
-    for (size_t i = 0; i < cells.size(); i++) r += (i ? "\t" : "") + cells[i];
-  }
-  std::string out;
-  for (size_t i = 0; i < rows.size(); i++) out += (i ? "\n" : "") + rows[i];
-  return out;
 }
 
 TEST(Save, MalformedSavesNeverCrash) {

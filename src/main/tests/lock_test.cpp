@@ -10,14 +10,15 @@
 #include "flow/save.h"
 #include "flow/tests/files.h"
 #include "main/driver.h"
+#include "main/tests/beg.h"
 #include "main/main.h"
-#include "states/navigate/navigate.h"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
 using flow::FolderLock;
+using testing::begTurn;
 
 struct Folders : ::testing::Test {
   std::string a, b;
@@ -57,17 +58,6 @@ TEST_F(Folders, OneHolderPerFolderUntilItMovesOrGoes) {
   EXPECT_EQ(other.Take(a + "/none"), FolderLock::kFailed);
 }
 
-// Begs for one turn on the star screen and plays it through.
-void playTurn(Driver& d) {
-  models::Game& g = d.game();
-  g.State = states::navigate::NewStarState(&g);
-  const int64_t turn = g.Turn;
-  auto star = std::dynamic_pointer_cast<states::navigate::StarState>(g.State);
-  ASSERT_TRUE(star);
-  star->starMenuBeg();
-  ASSERT_TRUE(d.RunUntil([&] { return g.Step == 0 && g.Turn == turn + 1; }, 600));
-}
-
 // The second copy finds a damaged save that the first has not come to yet
 // (it is written after the first started): it neither moves it aside nor
 // saves over it. One process has one save block, which the second's start
@@ -94,7 +84,7 @@ TEST(Main, ASecondCopyChangesNothingInTheFolderUntilTheFirstEnds) {
             std::string::npos)
       << out;
   ::testing::internal::CaptureStdout();
-  playTurn(d);
+  begTurn(d);
   out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "save: " + path +
                      " is in use: another copy of the game is playing in this folder, this one is not saved\n");
@@ -112,7 +102,7 @@ TEST(Main, ASecondCopyChangesNothingInTheFolderUntilTheFirstEnds) {
   EXPECT_NE(out.find("moved to " + path + ".bad, starting a new game\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("in use"), std::string::npos) << out;
   ::testing::internal::CaptureStdout();
-  playTurn(d);
+  begTurn(d);
   out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "");
   flow::Loaded l = flow::Load(path);
@@ -123,6 +113,9 @@ TEST(Main, ASecondCopyChangesNothingInTheFolderUntilTheFirstEnds) {
   ASSERT_TRUE(saved) << "no player in the save: the folder was not taken over";
   ASSERT_TRUE(playing);
   EXPECT_EQ(saved->Coins, playing->Coins);
+  // The restarted copy holds the folder now: a third finds it in use.
+  FolderLock third;
+  EXPECT_EQ(third.Take(d.Dir()), FolderLock::kHeld) << "a third copy would save here too";
 }
 
 }  // namespace

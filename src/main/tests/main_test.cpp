@@ -2,11 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "flow/save.h"
+#include "flow/folderlock.h"
 #include "flow/tests/files.h"
+#include "flow/tests/rows.h"
 #include "main/driver.h"
+#include "main/tests/beg.h"
 #include "states/intertitle/intertitle.h"
 #include "states/navigate/navigate.h"
 #include "ui/dev/dev.h"
@@ -130,7 +142,7 @@ TEST(Main, CalcDT) {
 }
 
 // A readable save opens as it was, nothing queued. Rows numbered 0, written
-// back by an older run or by hand, are left out and how many is said.
+// back by an older run or by hand, are left out and said line by line.
 TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
   Driver d(6);
   ::testing::internal::CaptureStdout();
@@ -142,6 +154,8 @@ TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
   const size_t header = saved.find('\n');
   ASSERT_NE(header, std::string::npos);
   const std::string path = flow::SavePath();
+  const std::string leftOut = "\" is no item number, so the row is left out\n";
+  const std::string kept = path + ": kept as it was in " + path + ".kept\n";
   struct Case {
     std::string rows;
     std::string said;
@@ -149,14 +163,16 @@ TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
   const Case cases[] = {
       // No new galaxy is generated: nothing printed.
       {"", ""},
-      {"\n0\t0\t\t0", path + ": 1 row numbered 0 left out (0 is no item's number)\n"},
-      {"\n0\n\tname\n0\t5", path + ": 3 rows numbered 0 left out (0 is no item's number)\n"},
+      {"\n0\t0\t\t0", path + " line 2: \"0" + leftOut + kept},
+      {"\n0\n\tname\n0\t5",
+       path + " line 2: \"0" + leftOut + path + " line 3: \"" + leftOut + path + " line 4: \"0" + leftOut + kept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
     std::string bytes = saved;
     bytes.insert(header, c.rows);
     flow::testfiles::writeFile(d.SavePath(), bytes);
+    std::filesystem::remove(d.SavePath() + ".kept");
     ::testing::internal::CaptureStdout();
     d.Start();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.said);
@@ -170,6 +186,185 @@ TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
   }
   for (int i = 0; i < 30; i++) d.Tick();
   EXPECT_EQ(d.game().Turn, 12);
+}
+
+// A turn-12 save of a new game, and the same with the player's coins typed
+// the way the game shows them.
+struct Edited {
+  std::string saved, edited, said;  // said: the line that names the edit
+};
+
+// Made without starting d, which would take its folder.
+Edited editedSave(Driver&) {
+  ::testing::internal::CaptureStdout();
+  models::GameP g = NewGame();
+  ::testing::internal::GetCapturedStdout();
+  g->Turn = 12;
+  Edited e;
+  e.saved = flow::serialize(*g);
+  e.edited = flow::testrows::setCell(e.saved, g->Player, 29, "50,000");
+  e.said = flow::SavePath() + " line " + std::to_string(flow::testrows::lineOf(e.saved, g->Player)) +
+           ": Coins \"50,000\" is no number, read as 0\n";
+  return e;
+}
+
+// Every save.tsv.kept* in the folder, and what each holds.
+std::map<std::string, std::string> keptFiles(const Driver& d) {
+  std::map<std::string, std::string> out;
+  for (const auto& f : std::filesystem::directory_iterator(d.Dir())) {
+    const std::string name = f.path().filename().string();
+    if (name.rfind("save.tsv.kept", 0) == 0) out[name] = flow::testfiles::readFile(f.path().string());
+  }
+  return out;
+}
+
+// A save edited by hand is said line by line and kept as it was before any
+// turn can replace it; save.tsv itself changes only at the next save. What
+// an editor adds keeps nothing, nor does a restart of the same file.
+TEST(Main, AHandEditedSaveIsKeptAsItWas) {
+  Driver d(6);
+  const Edited e = editedSave(d);
+  const std::string path = flow::SavePath();
+  auto start = [&] {
+    ::testing::internal::CaptureStdout();
+    d.Start();
+    return ::testing::internal::GetCapturedStdout();
+  };
+
+  // Only what an editor adds: nothing said, nothing kept.
+  std::string crlf;
+  for (char c : e.saved) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  flow::testfiles::writeFile(d.SavePath(), "\xEF\xBB\xBF" + crlf + "\r\n");
+  EXPECT_EQ(start(), "");
+  EXPECT_TRUE(keptFiles(d).empty());
+
+  // A copy kept of something else and a damaged save moved aside stay.
+  flow::testfiles::writeFile(d.SavePath() + ".kept", "an older edit");
+  flow::testfiles::writeFile(d.SavePath() + ".bad", "junk");
+  flow::testfiles::writeFile(d.SavePath(), e.edited);
+  const std::string said = e.said + path + ": kept as it was in " + path + ".kept.1\n";
+  EXPECT_EQ(start(), said);
+  EXPECT_EQ(d.game().PlayerItem()->Coins, 0);
+  using Files = std::map<std::string, std::string>;
+  EXPECT_EQ(keptFiles(d), (Files{{"save.tsv.kept", "an older edit"}, {"save.tsv.kept.1", e.edited}}));
+  EXPECT_EQ(flow::testfiles::readFile(d.SavePath() + ".bad"), "junk");
+  EXPECT_EQ(d.SaveBytes(), e.edited) << "save.tsv changed before a turn";
+
+  // F5 on the same file: said again, and the copy already there serves.
+  ::testing::internal::CaptureStdout();
+  d.Reset();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), said);
+  EXPECT_EQ(keptFiles(d).size(), 2u);
+  EXPECT_EQ(d.SaveBytes(), e.edited);
+
+  ::testing::internal::CaptureStdout();
+  testing::begTurn(d);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  auto l = flow::Load(d.SavePath());
+  ASSERT_TRUE(l.game) << l.err.Text();
+  EXPECT_EQ(l.game->Turn, 13);
+  EXPECT_TRUE(l.unread.empty());
+  EXPECT_EQ(keptFiles(d), (Files{{"save.tsv.kept", "an older edit"}, {"save.tsv.kept.1", e.edited}}));
+}
+
+// The typo in the player's own row number is said before the line that
+// moves the save aside, which keeps it; no copy is made of it.
+TEST(Main, TheLinesComeBeforeAnUnplayableSaveIsMovedAside) {
+  Driver d(6);
+  const Edited e = editedSave(d);
+  const std::string path = flow::SavePath();
+  const int64_t n = flow::deserialize(e.saved)->Player;
+  const std::string player = std::to_string(n);
+  const int64_t line = flow::testrows::lineOf(e.saved, n);
+  auto rows = flow::testrows::split(e.saved, '\n');
+  rows[size_t(line - 1)].insert(1, "q");
+  const std::string typo = flow::testrows::join(rows, "\n");
+  flow::testfiles::writeFile(d.SavePath(), typo);
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string number = player.substr(0, 1) + "q" + player.substr(1);
+  const std::string want = path + " line " + std::to_string(line) + ": \"" + number +
+                           "\" is no item number, so the row is left out\n" + path +
+                           " cannot be played (no player): moved to " + path + ".bad, starting a new game\n";
+  EXPECT_EQ(out.substr(0, want.size()), want);
+  EXPECT_EQ(flow::testfiles::readFile(d.SavePath() + ".bad"), typo);
+  EXPECT_TRUE(keptFiles(d).empty());
+}
+
+// A second copy in the folder saves nothing, so it keeps nothing either;
+// it says what it cannot read all the same.
+TEST(Main, ASecondCopyKeepsNothing) {
+  Driver d(6);
+  const Edited e = editedSave(d);
+  flow::testfiles::writeFile(d.SavePath(), e.edited);
+  flow::FolderLock first;
+  ASSERT_EQ(first.Take(d.Dir()), flow::FolderLock::kTaken);
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find(e.said), std::string::npos) << out;
+  EXPECT_EQ(out.find("kept"), std::string::npos) << out;
+  EXPECT_TRUE(keptFiles(d).empty());
+  EXPECT_EQ(d.SaveBytes(), e.edited);
+}
+
+// When the copy cannot be written, this game is not saved, so save.tsv
+// keeps the player's bytes; a restart tries again. Played in a child, as
+// nobody when this is root, in a folder it may not write.
+TEST(Main, ACopyThatCannotBeWrittenBlocksSaving) {
+  Driver d(6);
+  const Edited e = editedSave(d);
+  const std::string path = flow::SavePath();
+  flow::testfiles::writeFile(d.SavePath(), e.edited);
+  ASSERT_EQ(::chmod(d.Dir().c_str(), 0555), 0);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  std::fflush(stdout);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(out[0]);
+    if (::getuid() == 0) {
+      const passwd* pw = ::getpwnam("nobody");
+      const uid_t uid = pw ? pw->pw_uid : 65534;
+      const gid_t gid = pw ? pw->pw_gid : 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(126);
+    }
+    ::dup2(out[1], 1);
+    d.Start();
+    testing::begTurn(d);
+    std::fflush(stdout);
+    ::_exit(d.game().Turn == 13 ? 0 : 3);
+  }
+  ::close(out[1]);
+  std::string printed;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    printed.append(buf, size_t(n));
+  }
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::chmod(d.Dir().c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ", printed:\n" << printed;
+  EXPECT_EQ(printed, e.said + path + " cannot be kept as it was (keep: open " + path +
+                         ".kept: Permission denied): playing on without saving, so that it stays as it is\n"
+                         "save: " + path + " could not be kept as it was, so this game is not saved over it\n");
+  EXPECT_EQ(d.SaveBytes(), e.edited);
+  EXPECT_TRUE(keptFiles(d).empty());
+
+  // Writable again: the restart keeps it, and the turn saves.
+  ::testing::internal::CaptureStdout();
+  d.Start();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), e.said + path + ": kept as it was in " + path + ".kept\n");
+  ::testing::internal::CaptureStdout();
+  testing::begTurn(d);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_NE(d.SaveBytes(), e.edited);
+  EXPECT_EQ(keptFiles(d), (std::map<std::string, std::string>{{"save.tsv.kept", e.edited}}));
 }
 
 TEST(Main, ResetEventsRestartAndOtherEventsAreInput) {

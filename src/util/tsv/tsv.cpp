@@ -15,30 +15,21 @@ bool stripPlus(std::string_view& s) {
   return s.empty() || (s[0] != '-' && s[0] != '+');
 }
 
-// A decimal or exponent-notation number; anything else, a non-finite value
-// or one out of range reads as 0.
 double parseNumber(std::string_view s) {
-  if (!stripPlus(s) || s.empty()) return 0;
-  // from_chars would take "inf" and "nan": a number starts with a digit or
-  // a point.
-  char c = s[0] == '-' && s.size() > 1 ? s[1] : s[0];
-  if (!(c >= '0' && c <= '9') && c != '.') return 0;
   double out = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(out)) return 0;
+  ParseFloat(s, &out);
   return out;
 }
 
-// Truncates toward zero; 0 outside the range of int64.
-int64_t toInt(double f) {
-  if (!(f >= -9223372036854775808.0 && f < 9223372036854775808.0)) return 0;
-  return static_cast<int64_t>(f);
+int64_t toInt(std::string_view s) {
+  int64_t out = 0;
+  ParseInt(s, &out);
+  return out;
 }
 
 template <typename F>
-void eachElement(const std::string& cell, F f) {
-  if (cell.empty()) return;
-  std::string_view s(cell);
+void eachElement(std::string_view s, F f) {
+  if (s.empty()) return;
   for (;;) {
     size_t at = s.find(';');
     f(s.substr(0, at));
@@ -129,22 +120,74 @@ Value MapKeysIntBool(const std::map<int64_t, bool>& r) {
   return Value(std::move(s));
 }
 
+Number ParseFloat(std::string_view s, double* out) {
+  *out = 0;
+  if (s.empty()) return Number::kEmpty;
+  if (!stripPlus(s) || s.empty()) return Number::kNone;
+  // from_chars would take "inf" and "nan": a number starts with a digit or
+  // a point.
+  char c = s[0] == '-' && s.size() > 1 ? s[1] : s[0];
+  if (!(c >= '0' && c <= '9') && c != '.') return Number::kNone;
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (end != s.data() + s.size()) return Number::kNone;
+  if (ec == std::errc::result_out_of_range || (ec == std::errc() && !std::isfinite(v))) return Number::kOutOfRange;
+  if (ec != std::errc()) return Number::kNone;
+  *out = v;
+  return Number::kNumber;
+}
+
+Number ParseInt(std::string_view s, int64_t* out) {
+  *out = 0;
+  std::string_view digits = s;
+  if (!digits.empty() && stripPlus(digits) && !digits.empty()) {
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (ec == std::errc() && end == digits.data() + digits.size()) {
+      *out = v;
+      return Number::kNumber;
+    }
+  }
+  double f = 0;
+  Number k = ParseFloat(s, &f);
+  if (k != Number::kNumber) return k;
+  if (!(f >= -9223372036854775808.0 && f < 9223372036854775808.0)) return Number::kOutOfRange;
+  *out = static_cast<int64_t>(f);
+  return Number::kNumber;
+}
+
+Number ParseHex(std::string_view s, int64_t* out) {
+  *out = 0;
+  if (s.empty()) return Number::kEmpty;
+  if (!stripPlus(s) || s.empty()) return Number::kNone;
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+  if (end != s.data() + s.size()) return Number::kNone;
+  if (ec == std::errc::result_out_of_range) return Number::kOutOfRange;
+  if (ec != std::errc()) return Number::kNone;
+  *out = v;
+  return Number::kNumber;
+}
+
+std::vector<std::string_view> Elements(std::string_view cell) {
+  std::vector<std::string_view> out;
+  eachElement(cell, [&](std::string_view e) { out.push_back(e); });
+  return out;
+}
+
 double Value::Float64() const { return parseNumber(v); }
-int64_t Value::Int() const { return toInt(parseNumber(v)); }
+int64_t Value::Int() const { return toInt(v); }
 bool Value::Bool() const { return parseNumber(v) != 0; }
 
 int64_t Value::Hex() const {
-  std::string_view s(v);
-  if (!stripPlus(s) || s.empty()) return 0;
   int64_t out = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, 16);
-  if (ec != std::errc() || end != s.data() + s.size()) return 0;
+  ParseHex(v, &out);
   return out;
 }
 
 std::vector<int64_t> Value::SliceInt() const {
   std::vector<int64_t> out;
-  eachElement(v, [&](std::string_view e) { out.push_back(toInt(parseNumber(e))); });
+  eachElement(v, [&](std::string_view e) { out.push_back(toInt(e)); });
   return out;
 }
 
@@ -165,7 +208,7 @@ std::map<std::string, int64_t> Value::MapStringInt() const {
       haveKey = true;
       return;
     }
-    out[std::string(key)] = toInt(parseNumber(e));
+    out[std::string(key)] = toInt(e);
     haveKey = false;
   });
   return out;
@@ -173,7 +216,7 @@ std::map<std::string, int64_t> Value::MapStringInt() const {
 
 std::map<int64_t, bool> Value::MapKeysIntBool() const {
   std::map<int64_t, bool> out;
-  eachElement(v, [&](std::string_view e) { out[toInt(parseNumber(e))] = true; });
+  eachElement(v, [&](std::string_view e) { out[toInt(e)] = true; });
   return out;
 }
 

@@ -23,6 +23,25 @@ Value SliceInt(const std::vector<int64_t>& r);
 Value MapStringInt(const std::map<std::string, int64_t>& r);
 Value MapKeysIntBool(const std::map<int64_t, bool>& r);
 
+// What a text is as a number, for readers that say what they could not
+// read; the Value readers take anything but kNumber as 0.
+enum class Number {
+  kNumber,      // *out holds it
+  kEmpty,       // no text at all
+  kNone,        // text, but no number
+  kOutOfRange,  // a number the result cannot hold
+};
+// A decimal or exponent-notation number, one "+" allowed before it.
+Number ParseFloat(std::string_view s, double* out);
+// An integer; failing that, a number truncated toward zero ("3.9" is 3),
+// so the integer writer's extremes read back exactly.
+Number ParseInt(std::string_view s, int64_t* out);
+// A base-16 integer.
+Number ParseHex(std::string_view s, int64_t* out);
+// A list cell's elements: none for the empty cell, else every piece between
+// semicolons, empty ones included.
+std::vector<std::string_view> Elements(std::string_view cell);
+
 // Rows joined by line feeds, cells by tabs; no line feed after the last row.
 std::string Encode(const Table& rows);
 // Always at least one row; an empty piece is a row of one empty cell.

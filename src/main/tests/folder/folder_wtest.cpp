@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "flow/tests/files.h"
+#include "flow/tests/rows.h"
 #include "main/tests/child.h"
 
 namespace korvane::testing {
@@ -312,6 +313,33 @@ TEST_F(Folder, ASaveWithCRLFLineEndsPlaysOn) {
   }
   EXPECT_EQ(changed, "") << "items whose seed changed (item:seed)";
   EXPECT_EQ(c.Out(), "");
+  c.Key("ctrl+q");
+  EXPECT_EQ(c.Wait(30), 0);
+}
+
+// The player's coins typed the way the game shows them: the game says which
+// line it cannot read, keeps the file as it was beside save.tsv before any
+// turn, and the next turn replaces save.tsv alone.
+TEST_F(Folder, AHandEditedSaveIsSaidAndKeptAsItWas) {
+  write(3, 10, /*questsSeen=*/true);
+  const std::string clean = readFile(path());
+  const int64_t player = flow::deserialize(clean)->Player;
+  const std::string edited = flow::testrows::setCell(clean, player, 29, "50,000");
+  ASSERT_NE(edited, clean);
+  flow::testfiles::writeFile(path(), edited);
+  const std::string said = "./save.tsv line " + std::to_string(flow::testrows::lineOf(clean, player)) +
+                           ": Coins \"50,000\" is no number, read as 0\n"
+                           "./save.tsv: kept as it was in ./save.tsv.kept\n";
+
+  Child c(dir);
+  ASSERT_NE(c.Window(), "") << "the game's window did not open, status " << c.status;
+  ASSERT_TRUE(c.WaitOut(said, 30)) << c.Out();
+  EXPECT_EQ(readFile(path() + ".kept"), edited);
+  EXPECT_EQ(readFile(path()), edited) << "save.tsv changed before a turn";
+  beg(c, 4);
+  EXPECT_EQ(readFile(path() + ".kept"), edited);
+  EXPECT_FALSE(fs::exists(path() + ".kept.1"));
+  EXPECT_EQ(c.Out(), said);
   c.Key("ctrl+q");
   EXPECT_EQ(c.Wait(30), 0);
 }

@@ -64,7 +64,10 @@ TEST(TsvRead, Numbers) {
       {".5", 0.5, 0, true},    {"1e", 0, 0, false},      {"12abc", 0, 0, false},
       // Finite but past int64: the float stands, the integer is 0.
       {"1e19", 1e19, 0, true}, {"-1e300", -1e300, 0, true},
-      {"9223372036854775807", 9223372036854775807.0, 0, true},
+      {"9223372036854775808", 9223372036854775808.0, 0, true},
+      // The integer writer's extremes read back as themselves, not through
+      // a float (2^63 would be out of range).
+      {"9223372036854775807", 9223372036854775807.0, std::numeric_limits<int64_t>::max(), true},
       {"-9223372036854775808", -9223372036854775808.0, std::numeric_limits<int64_t>::min(), true},
   };
   for (const auto& c : cases) {
@@ -73,6 +76,46 @@ TEST(TsvRead, Numbers) {
     EXPECT_EQ(v.Int(), c.i) << '"' << c.text << '"';
     EXPECT_EQ(v.Bool(), c.b) << '"' << c.text << '"';
   }
+}
+
+// What the readers take as 0, told apart for a reader that says so.
+TEST(TsvRead, ParseTellsWhatItFound) {
+  using N = tsv::Number;
+  struct Case {
+    const char* text;
+    N asInt, asFloat, asHex;
+    int64_t i;
+  } cases[] = {
+      {"", N::kEmpty, N::kEmpty, N::kEmpty, 0},
+      {"42", N::kNumber, N::kNumber, N::kNumber, 42},
+      {"+7", N::kNumber, N::kNumber, N::kNumber, 7},
+      {"-9223372036854775808", N::kNumber, N::kNumber, N::kOutOfRange, std::numeric_limits<int64_t>::min()},
+      {"3.9", N::kNumber, N::kNumber, N::kNone, 3},
+      {"1e30", N::kOutOfRange, N::kNumber, N::kNumber, 0},  // 0x1e30 in base 16
+      {"1e400", N::kOutOfRange, N::kOutOfRange, N::kNumber, 0},
+      {"50,000", N::kNone, N::kNone, N::kNone, 0},
+      {" 5", N::kNone, N::kNone, N::kNone, 0},
+      {"ff", N::kNone, N::kNone, N::kNumber, 0},
+      {"ffffffffffffffffff", N::kNone, N::kNone, N::kOutOfRange, 0},
+      {"nan", N::kNone, N::kNone, N::kNone, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    int64_t i = -1, h = -1;
+    double f = -1;
+    EXPECT_EQ(tsv::ParseInt(c.text, &i), c.asInt);
+    EXPECT_EQ(i, c.i);
+    EXPECT_EQ(tsv::ParseFloat(c.text, &f), c.asFloat);
+    if (c.asFloat != N::kNumber) {
+      EXPECT_EQ(f, 0);
+    }
+    EXPECT_EQ(tsv::ParseHex(c.text, &h), c.asHex);
+    if (c.asHex != N::kNumber) {
+      EXPECT_EQ(h, 0);
+    }
+  }
+  EXPECT_EQ(tsv::Elements("12;;14;"), (std::vector<std::string_view>{"12", "", "14", ""}));
+  EXPECT_TRUE(tsv::Elements("").empty());
 }
 
 TEST(TsvRead, Hex) {
