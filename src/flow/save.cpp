@@ -195,55 +195,84 @@ class rowReader {
   std::vector<int64_t> List(const char* field) {
     const std::string& s = cells_.Next().String();
     std::vector<int64_t> out;
-    for (std::string_view e : tsv::Elements(s)) out.push_back(element(field, s, e));
+    elementsSaid said;
+    for (std::string_view e : tsv::Elements(s)) out.push_back(element(e, said));
+    sayElements(field, s, said);
     return out;
   }
 
   std::map<int64_t, bool> Set(const char* field) {
     const std::string& s = cells_.Next().String();
     std::map<int64_t, bool> out;
-    for (std::string_view e : tsv::Elements(s)) out[element(field, s, e)] = true;
+    elementsSaid said;
+    for (std::string_view e : tsv::Elements(s)) out[element(e, said)] = true;
+    sayElements(field, s, said);
     return out;
   }
 
   // Keys are text, kept as they stand; a later pair with the same key
-  // replaces an earlier one. `owner` names the table.
-  models::IntMap Map(const std::string& owner, bool sayKeyAlone = true) {
+  // replaces an earlier one.
+  models::IntMap Map(const char* field, bool sayKeyAlone = true) {
     const std::string& s = cells_.Next().String();
     models::IntMap out;
+    elementsSaid said;
     const auto els = tsv::Elements(s);
     for (size_t k = 0; k + 1 < els.size(); k += 2) {
       int64_t v = 0;
       const tsv::Number n = tsv::ParseInt(trimmed(els[k + 1]), &v);
       if (n != tsv::Number::kNumber)
-        tell(unread_, [&] {
-          return lineNo(line_) + ": " + owner + " " + quoted(els[k]) +
+        said.add(unread_, [&] {
+          return quoted(els[k]) +
                  (n == tsv::Number::kEmpty ? std::string(" is empty")
-                                             : " is " + quoted(els[k + 1]) + (n == tsv::Number::kNone ? ", no number" : ", out of range")) +
+                                           : " is " + quoted(els[k + 1]) + (n == tsv::Number::kNone ? ", no number" : ", out of range")) +
                  ", read as 0";
         });
       out[std::string(els[k])] = v;
     }
     if (sayKeyAlone && els.size() % 2 == 1)
-      tell(unread_, [&] { return lineNo(line_) + ": " + owner + " " + quoted(els.back()) + " has no value, so it is left out"; });
+      said.add(unread_, [&] { return quoted(els.back()) + " has no value, so it is left out"; });
+    sayElements(field, s, said);
     return out;
   }
 
  private:
-  void cell(const char* field, std::string_view s, tsv::Number k, const char* as) {
-    if (k == tsv::Number::kNumber || k == tsv::Number::kEmpty) return;
-    tell(unread_, [&] { return lineNo(line_) + ": " + field + " " + quoted(s) + why(k) + ", read as " + as; });
-  }
+  // What of a list cell's elements cannot be read: said once for the cell,
+  // the first of them in full.
+  struct elementsSaid {
+    std::string first;
+    int64_t others = 0;
+    template <typename F>
+    void add(const Unread* u, F make) {
+      if (!u) return;
+      if (first.empty()) {
+        first = make();
+      } else {
+        others++;
+      }
+    }
+  };
 
-  int64_t element(const char* field, std::string_view s, std::string_view e) {
+  int64_t element(std::string_view e, elementsSaid& said) {
     int64_t v = 0;
     const tsv::Number k = tsv::ParseInt(trimmed(e), &v);
     if (k != tsv::Number::kNumber)
-      tell(unread_, [&] {
-        return lineNo(line_) + ": " + field + " " + quoted(s) + ": " +
-               (k == tsv::Number::kEmpty ? std::string("an element is empty") : quoted(e) + why(k)) + ", read as 0";
+      said.add(unread_, [&] {
+        return (k == tsv::Number::kEmpty ? std::string("an element is empty") : quoted(e) + why(k)) + ", read as 0";
       });
     return v;
+  }
+
+  void sayElements(const char* field, std::string_view s, const elementsSaid& said) {
+    if (said.first.empty()) return;
+    tell(unread_, [&] {
+      return lineNo(line_) + ": " + field + " " + quoted(s) + ": " + said.first +
+             (said.others > 0 ? " (and " + std::to_string(said.others) + " more)" : "");
+    });
+  }
+
+  void cell(const char* field, std::string_view s, tsv::Number k, const char* as) {
+    if (k == tsv::Number::kNumber || k == tsv::Number::kEmpty) return;
+    tell(unread_, [&] { return lineNo(line_) + ": " + field + " " + quoted(s) + why(k) + ", read as " + as; });
   }
 
   tsvIter cells_;
@@ -406,7 +435,7 @@ models::GameP deserialize(std::string_view bytes, Unread* unread) {
     const int64_t line = int64_t(i) + 1;
     rowReader head(rows[i], line, unread);
     // A key alone is one of the three missing, or no counter at all.
-    const auto counters = head.Map("the header's", false);
+    const auto counters = head.Map("the header", false);
     std::vector<std::string> missing;
     for (const char* key : {"autoN", "turn", "player"})
       if (!counters.count(key)) missing.push_back(quoted(key));
@@ -445,12 +474,13 @@ models::GameP deserialize(std::string_view bytes, Unread* unread) {
         return lineNo(line) + " ends after " + std::to_string(row.size()) + " of the " + std::to_string(kCells) +
                " cells: the rest read as empty (was the file cut short?)";
       });
-    auto [at, fresh] = lineOf.emplace(n, line);
-    if (!fresh) {
+    auto found = lineOf.emplace(n, line);
+    if (!found.second) {
+      const int64_t before = found.first->second;
       // A line copied whole loses nothing.
       if (!sameItem(*g->Items[n], *it))
-        tell(unread, [&] { return lineNo(line) + ": " + std::to_string(n) + " again, replacing " + lineNo(at->second); });
-      at->second = line;
+        tell(unread, [&] { return lineNo(line) + ": " + std::to_string(n) + " again, replacing " + lineNo(before); });
+      found.first->second = line;
     }
     g->Items[n] = it;
   }
