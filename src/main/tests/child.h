@@ -7,6 +7,7 @@
 //                            beg(child, turn) a turn and its save
 //   Child c(dir, {.setup = [] { ... }});   // fork, setup, exec the game in dir
 //   Child c(dir, {}, "lib.so");         // with a library preloaded into it
+//   Child c(dir, {.program = "scripts/play"});   // what execs the game
 //   c.Window();              // its window id, once mapped ("" if it never came)
 //   c.WaitOut("text", 60);   // until the game printed it (false if it ended first)
 //   c.Click(x, y); c.Key("F5");
@@ -70,6 +71,9 @@ struct ChildOptions {
   std::string display{};
   // The game's standard error kept for Err() instead of passed on.
   bool keepErr = false;
+  // What is started instead of the game binary: one that ends in an exec of
+  // it (scripts/play), so that the window's pid is still the child's.
+  std::string program{};
 };
 
 // One run of the game binary in `dir`.
@@ -88,6 +92,7 @@ class Child {
       return;
     }
     display_ = o.display;
+    const std::string program = o.program.empty() ? KORVANE_BINARY : o.program;
     // Made before the fork: the child only hands it over.
     std::vector<std::string> env = childEnv(preload, o.display);
     std::vector<char*> envp;
@@ -99,8 +104,8 @@ class Child {
       if (errFds[1] >= 0) ::dup2(errFds[1], 2);
       if (::chdir(dir.c_str()) != 0) ::_exit(127);
       if (o.setup) o.setup();
-      char* argv[] = {const_cast<char*>(KORVANE_BINARY), nullptr};
-      ::execve(KORVANE_BINARY, argv, envp.data());
+      char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+      ::execve(program.c_str(), argv, envp.data());
       ::_exit(127);
     }
     ::close(fds[1]);
