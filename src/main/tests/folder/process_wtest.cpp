@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -156,6 +157,66 @@ TEST_F(Process, ASecondCopyInTheFolderPlaysWithoutSaving) {
   EXPECT_EQ(second.Out().find(startLine), second.Out().rfind(startLine)) << "said again after the restart";
   second.Key("ctrl+q");
   EXPECT_EQ(second.Wait(30), 0);
+}
+
+// scripts/play with its standard output a pipe whose reader has gone
+// (scripts/play | true), SIGPIPE as a player's shell leaves it: what the
+// script's own steps print cannot end it, and the game opens its window.
+// Only with korvane built in the release tree, so that the script's build
+// is a no-op that leaves the tests running beside this one alone, and with
+// every package in, so that it installs nothing.
+TEST_F(Process, ThePlayScriptStartsTheGameWhenItsStandardOutputIsClosed) {
+  const std::string root = KORVANE_SOURCE_DIR;
+  if (!fs::exists(root + "/build/release/korvane"))
+    GTEST_SKIP() << root << "/build/release/korvane is not built: the script would build it first";
+  const std::string missing = run("bash -c '. \"" + root + "/scripts/deps.sh\" && korvane_missing' 2>&1");
+  if (!missing.empty()) GTEST_SKIP() << "the script would install packages: " << missing;
+  XServer x;
+  ASSERT_NE(x.display, "") << "Xvfb did not start";
+  Child c(dir, {.setup =
+                    [] {
+                      ::signal(SIGPIPE, SIG_DFL);
+                      // A group of its own: what the script starts can be
+                      // found, and ended, with it.
+                      ::setpgid(0, 0);
+                      int p[2];
+                      if (::pipe(p) != 0) ::_exit(125);
+                      ::close(p[0]);
+                      ::dup2(p[1], 1);
+                      ::close(p[1]);
+                    },
+                .display = x.display,
+                .keepErr = true,
+                .program = root + "/scripts/play"});
+  ASSERT_GT(c.pid, 0);
+  ::setpgid(c.pid, c.pid);  // before the kill below, should it come first
+  // Whatever the test's end, nothing of the script's outlives it.
+  struct Group {
+    pid_t pgid;
+    ~Group() {
+      if (pgid > 0) ::kill(-pgid, SIGKILL);
+    }
+  } group{c.pid};
+
+  // A configure and a no-op build come first: seconds, not minutes.
+  waitFor([&] { return !c.Running() || !c.Window(2).empty(); }, 120);
+  if (c.win.empty()) {
+    const int status = c.status;
+    ::kill(-c.pid, SIGKILL);
+    c.Wait(10);
+    FAIL() << "the game's window did not open; the script "
+           << (status < 0 ? "still ran" : "ended with status " + std::to_string(status)) << ", its standard error:\n"
+           << c.Err();
+  }
+  c.Key("ctrl+q");
+  EXPECT_EQ(c.Wait(30), 0) << "standard error:\n" << c.Err();
+  if (::kill(-c.pid, 0) != 0 && errno == ESRCH)
+    group.pgid = 0;
+  else
+    ADD_FAILURE() << "something the script started still runs";
+  // The game's lines (">>>>" while it makes the galaxy) go to the script's
+  // standard output, not with the build's to standard error.
+  EXPECT_EQ(c.Err().find(">>>>"), std::string::npos) << c.Err();
 }
 
 }  // namespace
