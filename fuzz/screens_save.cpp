@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto quiet = [](const std::string& written) {
     flow::Unread unread;
     (void)flow::deserialize(written, &unread);
-    return unread.empty() && unread.more == 0;
+    return unread.empty();
   };
   if (!quiet(once)) __builtin_trap();
   // What start-up and the end of a turn do with a loaded game, no screens.

@@ -368,6 +368,18 @@ std::string dirOf(const std::string& fname) {
   return fname.substr(0, slash);
 }
 
+// Puts the folder holding fname on disk, with the names made in it.
+Error syncFolderOf(const std::string& fname) {
+  const std::string dir = dirOf(fname);
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return sysErr("save: open", dir, errno);
+  int sr = ::fsync(dfd);
+  int e = errno;
+  ::close(dfd);
+  if (sr != 0) return sysErr("save: sync", dir, e);
+  return {};
+}
+
 }  // namespace
 
 std::string serialize(const models::Game& g) {
@@ -568,16 +580,8 @@ Error replace(const std::string& fname, std::string_view bytes, bool* made) {
   fd = -1;
   if (rc != 0) return fail("save: close", errno);
   if (::rename(tmp.c_str(), fname.c_str()) != 0) return fail("save: rename", errno);
-  if (flush) {
-    // The rename is durable only once the folder is on disk too.
-    const std::string dir = dirOf(fname);
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return sysErr("save: open", dir, errno);
-    int sr = ::fsync(dfd);
-    int e = errno;
-    ::close(dfd);
-    if (sr != 0) return sysErr("save: sync", dir, e);
-  }
+  // The rename is durable only once the folder is on disk too.
+  if (flush) return syncFolderOf(fname);
   return {};
 }
 
@@ -725,14 +729,14 @@ int moveIfFree(const std::string& from, const std::string& to, const char** what
   return 0;
 }
 
-}  // namespace
-
 // How many names a walk for a free one tries: a folder full of old copies
 // cannot hang start-up.
 constexpr int kNames = 100000;
 
 // base, then base.1, base.2 and on.
 std::string numbered(const std::string& base, int i) { return i == 0 ? base : base + "." + std::to_string(i); }
+
+}  // namespace
 
 std::string Quarantine(const std::string& fname, Error* err) {
   const std::string base = fname + ".bad";
@@ -802,14 +806,8 @@ std::string Keep(const std::string& fname, std::string_view bytes, Error* err) {
       if (err) *err = sysErr("keep: write", to, e);
       return "";
     }
-    if (Options().flush) {
-      // The copy is there whether or not its folder reaches the disk now.
-      int dfd = ::open(dirOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-      }
-    }
+    // The copy is there whether or not its folder reaches the disk now.
+    if (Options().flush) (void)syncFolderOf(to);
     return to;
   }
   if (err) *err = platform::errors::New("keep: no free name for " + base);
