@@ -1,0 +1,25 @@
+#pragma once
+// Setting a save aside: one that cannot be played is moved away, one
+// edited by hand is copied, never replacing anything.
+#include <string>
+#include <string_view>
+
+#include "platform/errors.h"
+
+namespace flow {
+
+// Moves a damaged save aside to fname + ".bad", or the first free
+// fname + ".bad.N", never replacing anything there (but for a folder moved
+// on a file system that cannot refuse: an empty folder). Returns the new
+// name, or empty with err set.
+std::string Quarantine(const std::string& fname, platform::errors::Error* err);
+
+// Keeps `bytes`, the save at fname as it was read, in a new regular file
+// fname + ".kept", or the first free fname + ".kept.N", beside fname (beside
+// the link, when fname is one); a copy up to that name which holds these
+// bytes already serves instead. Never writes through a link or over
+// anything; a partial copy is removed. Returns the copy's name, or empty
+// with err set.
+std::string Keep(const std::string& fname, std::string_view bytes, platform::errors::Error* err);
+
+}  // namespace flow

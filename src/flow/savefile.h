@@ -1,0 +1,65 @@
+#pragma once
+// The save on disk. Saves are atomic: a temporary file flushed to disk and
+// renamed over the old one, so a crash or a full disk never loses a save.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "flow/savetext.h"
+#include "models/game.h"
+#include "platform/errors.h"
+
+namespace flow {
+
+inline constexpr const char* kSaveName = "save.tsv";
+// The largest save that loads: a played game's is about 25 KB.
+inline constexpr size_t kMaxSaveBytes = size_t(16) << 20;
+
+// Where and how the turn engine and start-up save. Tests and benchmarks set
+// it; the game keeps the defaults.
+struct SaveOptions {
+  std::string dir = ".";  // folder of "save.tsv"
+  bool flush = true;      // fsync the file and its folder (benchmarks turn it off)
+  // Called with the bytes of every save the turn engine writes, before the write.
+  std::function<void(const std::string& bytes)> onSave;
+  // Set when a damaged save could not be moved aside: saves then fail
+  // instead of overwriting it. Each restart clears it.
+  std::string blocked;
+  // Off, a damaged save is moved aside as on a file system that cannot
+  // rename without replacing (tests).
+  bool renameNoReplace = true;
+  // Called in the move aside just before the call that puts the file at
+  // `to` (tests: a name another program takes meanwhile).
+  std::function<void(const std::string& to)> beforeMove;
+  // What was already said once in this run on standard output.
+  struct Told {
+    bool link = false;   // a linked save was written over its link
+    bool chmod = false;  // a save could not keep the old file's mode
+  } told;
+};
+SaveOptions& Options();
+// dir/save.tsv of Options().
+std::string SavePath();
+
+// Writes g to fname atomically (a new fname + ".tmp" with the old file's
+// permissions, flush, rename, flush the folder). On any failure the old file
+// is left as it was and no .tmp stays behind.
+// When fname is a link of the player's (each link of its chain the
+// effective user's) to a regular file of theirs, that file is replaced the
+// same way, its .tmp beside it, and the link stays; when no .tmp can be made
+// there, fname itself is replaced, which is said once per run. A mode the
+// file system will not set is said once per run and does not fail the save.
+platform::errors::Error Save(const std::string& fname, const models::Game& g);
+
+struct Loaded {
+  models::GameP game;          // null on error
+  platform::errors::Error err;
+  bool missing = false;        // the file does not exist (err is set too)
+  std::string bytes;           // what was read, as it was
+  Unread unread;               // what of it could not be read as written
+};
+// Reads the whole file; a failed or short read is an error, and so is
+// anything but a regular file of at most kMaxSaveBytes.
+Loaded Load(const std::string& fname);
+
+}  // namespace flow

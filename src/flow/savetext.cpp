@@ -1,0 +1,441 @@
+#include "flow/savetext.h"
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <utility>
+
+namespace flow {
+
+namespace tsv = util::tsv;
+
+const tsv::Value& tsvIter::Next() {
+  static const tsv::Value empty;
+  if (!items || index >= items->size()) return empty;
+  return (*items)[index++];
+}
+
+namespace {
+
+constexpr size_t kCells = 57;
+
+// Every saved field of an item in the file's order, with the name the
+// reading's lines give it: the writer, the reader and those lines all walk
+// this one list.
+template <typename I, typename V>
+void eachField(I& it, V& v) {
+  v.Int("N", it.N);
+  v.Int("OwnerN", it.OwnerN);
+  v.Text("Name", it.Name);
+  v.Int("Attack", it.Attack);
+  v.Int("Shield", it.Shield);
+  v.Int("Damage", it.Damage);
+  v.Int("HoldSize", it.HoldSize);
+  v.Int("UsedStorage", it.UsedStorage);
+  v.Map("Exports", it.Exports);
+  v.Map("Imports", it.Imports);
+  v.Map("Inventory", it.Inventory);
+  v.Map("Limits", it.Limits);
+  v.Map("Production", it.Production);
+  v.Int("ProductionRate", it.ProductionRate);
+  v.Map("Upgrades", it.Upgrades);
+  v.Map("QuestRequires", it.QuestRequires);
+  v.Map("QuestResults", it.QuestResults);
+  v.Text("QuestText", it.QuestText);
+  v.Flag("QuestSeen", it.QuestSeen);
+  v.Flag("QuestAuto", it.QuestAuto);
+  v.Flag("IsQuest", it.IsQuest);
+  v.Flag("QuestHidden", it.QuestHidden);
+  v.Flag("QuestPrimary", it.QuestPrimary);
+  v.Flag("QuestNotifyProgress", it.QuestNotifyProgress);
+  v.Text("QuestShortText", it.QuestShortText);
+  v.Flag("IsLocked", it.IsLocked);
+  v.Text("LockedBy", it.LockedBy);
+  v.Int("TeamN", it.TeamN);
+  v.Int("Coins", it.Coins);
+  v.Text("Klass", it.Klass);
+  v.List("Routes", it.Routes);
+  v.List("Path", it.Path);
+  v.Int("PathN", it.PathN);
+  v.Int("AtLocation", it.AtLocation);
+  v.List("Consts", it.Consts);
+  v.Set("Visited", it.Visited);
+  v.Colour("Color", it.Color);
+  v.Decimal("X", it.X);
+  v.Decimal("Y", it.Y);
+  v.Decimal("Radius", it.Radius);
+  v.Int("SwarmTo", it.SwarmTo);
+  v.Text("LogicFunc", it.LogicFunc);
+  v.Flag("HasLogic", it.HasLogic);
+  v.Flag("IsConsts", it.IsConsts);
+  v.Flag("IsLocation", it.IsLocation);
+  v.Flag("IsShip", it.IsShip);
+  v.Flag("IsPod", it.IsPod);
+  v.Flag("IsPodEquipable", it.IsPodEquipable);
+  v.Flag("IsActor", it.IsActor);
+  v.Flag("IsSatellite", it.IsSatellite);
+  v.Flag("IsPort", it.IsPort);
+  v.Flag("IsTeam", it.IsTeam);
+  v.Flag("IsWarship", it.IsWarship);
+  v.Flag("IsWarzone", it.IsWarzone);
+  v.Flag("IsFlying", it.IsFlying);
+  v.Flag("IsBuildable", it.IsBuildable);
+  v.Int32("Seed", it.Seed);
+}
+
+// The cells of an item, as the writer makes them.
+struct cellWriter {
+  tsv::Row& r;
+  void Int(const char*, int64_t v) { r.push_back(tsv::Int(v)); }
+  void Int32(const char*, int32_t v) { r.push_back(tsv::Int(v)); }
+  void Text(const char*, const std::string& v) { r.push_back(tsv::String(v)); }
+  void Flag(const char*, bool v) { r.push_back(tsv::Bool(v)); }
+  void Map(const char*, const models::IntMap& v) { r.push_back(tsv::MapStringInt(v)); }
+  void List(const char*, const std::vector<int64_t>& v) { r.push_back(tsv::SliceInt(v)); }
+  void Set(const char*, const std::map<int64_t, bool>& v) { r.push_back(tsv::MapKeysIntBool(v)); }
+  void Colour(const char*, int64_t v) { r.push_back(tsv::Hex(v)); }
+  void Decimal(const char*, double v) { r.push_back(tsv::Float64(v)); }
+};
+
+void itemRow(const models::Item& it, tsv::Row& r) {
+  r.reserve(kCells);
+  cellWriter w{r};
+  eachField(it, w);
+}
+
+// Without the blanks a hand edit may leave around a number.
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// A text found in the file, in quotes, cut short when long and with its
+// control characters shown rather than sent to the terminal.
+std::string quoted(std::string_view s) {
+  constexpr size_t kLong = 32, kCut = 28;
+  const bool cut = s.size() > kLong;
+  if (cut) {
+    size_t n = kCut;
+    // Not inside a UTF-8 character.
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) n--;
+    s = s.substr(0, n);
+  }
+  std::string out = "\"";
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u == '\r') {
+      out += "\\r";
+    } else if (u < 0x20 || u == 0x7f) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\x%02x", unsigned(u));
+      out += b;
+    } else {
+      out.push_back(c);
+    }
+  }
+  if (cut) out += "...";
+  out.push_back('"');
+  return out;
+}
+
+std::string lineNo(int64_t line) { return "line " + std::to_string(line); }
+
+// Adds the line make() builds, or only counts it once kShown are there:
+// the fuzzer reads every input, so nothing more is built.
+template <typename F>
+void tell(Unread* u, F make) {
+  if (!u) return;
+  if (u->lines.size() < Unread::kShown) {
+    u->lines.push_back(make());
+  } else {
+    u->more++;
+  }
+}
+
+const char* why(tsv::Number k) { return k == tsv::Number::kNone ? " is no number" : " is out of range"; }
+
+// The cells of one row, read for the fields they hold. An empty cell reads
+// as a missing one, unsaid; text where a number belongs, or a number the
+// field cannot hold, reads as the codec reads it and is said.
+class rowReader {
+ public:
+  rowReader(const tsv::Row& row, int64_t line, Unread* unread) : cells_{&row, 0}, line_(line), unread_(unread) {}
+
+  std::string Text() { return cells_.Next().String(); }
+
+  int64_t Int(const char* field, int64_t lo = std::numeric_limits<int64_t>::min(),
+              int64_t hi = std::numeric_limits<int64_t>::max()) {
+    const std::string& s = cells_.Next().String();
+    int64_t v = 0;
+    tsv::Number k = tsv::ParseInt(trimmed(s), &v);
+    if (k == tsv::Number::kNumber && (v < lo || v > hi)) {
+      k = tsv::Number::kOutOfRange;
+      v = 0;
+    }
+    cell(field, s, k, "0");
+    return v;
+  }
+
+  bool Bool(const char* field) {
+    const std::string& s = cells_.Next().String();
+    double f = 0;
+    cell(field, s, tsv::ParseFloat(trimmed(s), &f), "false");
+    return f != 0;
+  }
+
+  int64_t Hex(const char* field) {
+    const std::string& s = cells_.Next().String();
+    int64_t v = 0;
+    cell(field, s, tsv::ParseHex(trimmed(s), &v), "no colour");
+    return v;
+  }
+
+  double Float(const char* field) {
+    const std::string& s = cells_.Next().String();
+    double f = 0;
+    cell(field, s, tsv::ParseFloat(trimmed(s), &f), "0");
+    return f;
+  }
+
+  std::vector<int64_t> List(const char* field) {
+    const std::string& s = cells_.Next().String();
+    std::vector<int64_t> out;
+    elementsSaid said;
+    for (std::string_view e : tsv::Elements(s)) out.push_back(element(e, said));
+    sayElements(field, s, said);
+    return out;
+  }
+
+  std::map<int64_t, bool> Set(const char* field) {
+    const std::string& s = cells_.Next().String();
+    std::map<int64_t, bool> out;
+    elementsSaid said;
+    for (std::string_view e : tsv::Elements(s)) out[element(e, said)] = true;
+    sayElements(field, s, said);
+    return out;
+  }
+
+  // Keys are text, kept as they stand; a later pair with the same key
+  // replaces an earlier one.
+  models::IntMap Map(const char* field, bool sayKeyAlone = true) {
+    const std::string& s = cells_.Next().String();
+    models::IntMap out;
+    elementsSaid said;
+    const auto els = tsv::Elements(s);
+    for (size_t k = 0; k + 1 < els.size(); k += 2) {
+      int64_t v = 0;
+      const tsv::Number n = tsv::ParseInt(trimmed(els[k + 1]), &v);
+      if (n != tsv::Number::kNumber)
+        said.add(unread_, [&] {
+          return quoted(els[k]) +
+                 (n == tsv::Number::kEmpty ? std::string(" is empty")
+                                           : " is " + quoted(els[k + 1]) + (n == tsv::Number::kNone ? ", no number" : ", out of range")) +
+                 ", read as 0";
+        });
+      out[std::string(els[k])] = v;
+    }
+    if (sayKeyAlone && els.size() % 2 == 1)
+      said.add(unread_, [&] { return quoted(els.back()) + " has no value, so it is left out"; });
+    sayElements(field, s, said);
+    return out;
+  }
+
+ private:
+  // What of a list cell's elements cannot be read: said once for the cell,
+  // the first of them in full.
+  struct elementsSaid {
+    std::string first;
+    int64_t others = 0;
+    template <typename F>
+    void add(const Unread* u, F make) {
+      if (!u) return;
+      if (first.empty()) {
+        first = make();
+      } else {
+        others++;
+      }
+    }
+  };
+
+  int64_t element(std::string_view e, elementsSaid& said) {
+    int64_t v = 0;
+    const tsv::Number k = tsv::ParseInt(trimmed(e), &v);
+    if (k != tsv::Number::kNumber)
+      said.add(unread_, [&] {
+        return (k == tsv::Number::kEmpty ? std::string("an element is empty") : quoted(e) + why(k)) + ", read as 0";
+      });
+    return v;
+  }
+
+  void sayElements(const char* field, std::string_view s, const elementsSaid& said) {
+    if (said.first.empty()) return;
+    tell(unread_, [&] {
+      return lineNo(line_) + ": " + field + " " + quoted(s) + ": " + said.first +
+             (said.others > 0 ? " (and " + std::to_string(said.others) + " more)" : "");
+    });
+  }
+
+  void cell(const char* field, std::string_view s, tsv::Number k, const char* as) {
+    if (k == tsv::Number::kNumber || k == tsv::Number::kEmpty) return;
+    tell(unread_, [&] { return lineNo(line_) + ": " + field + " " + quoted(s) + why(k) + ", read as " + as; });
+  }
+
+  tsvIter cells_;
+  int64_t line_;
+  Unread* unread_;
+};
+
+// The fields of an item, each from the row's next cell.
+struct cellReader {
+  rowReader& c;
+  void Int(const char* f, int64_t& v) { v = c.Int(f); }
+  void Int32(const char* f, int32_t& v) {
+    v = int32_t(c.Int(f, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  }
+  void Text(const char*, std::string& v) { v = c.Text(); }
+  void Flag(const char* f, bool& v) { v = c.Bool(f); }
+  void Map(const char* f, models::IntMap& v) { v = c.Map(f); }
+  void List(const char* f, std::vector<int64_t>& v) { v = c.List(f); }
+  void Set(const char* f, std::map<int64_t, bool>& v) { v = c.Set(f); }
+  void Colour(const char* f, int64_t& v) { v = c.Hex(f); }
+  void Decimal(const char* f, double& v) { v = c.Float(f); }
+};
+
+void readItem(rowReader& c, models::Item& it) {
+  cellReader r{c};
+  eachField(it, r);
+}
+
+}  // namespace
+
+std::string serialize(const models::Game& g) {
+  tsv::Table rows;
+  rows.reserve(g.Items.size() + 1);
+  rows.push_back({tsv::MapStringInt({{"autoN", g.AutoN}, {"turn", g.Turn}, {"player", g.Player}})});
+  for (const auto& [n, it] : g.Items) {
+    tsv::Row& r = rows.emplace_back();
+    if (it) {
+      itemRow(*it, r);
+    } else {
+      // A null entry has nothing to say but its number.
+      r.push_back(tsv::Int(n));
+    }
+  }
+  return tsv::Encode(rows);
+}
+
+
+namespace {
+
+// A save a text editor has touched: a byte-order mark before the header
+// goes, and so do the CRs and spaces that end a line (CRLF, a CRLF
+// converted twice, blanks left by an editor), since the game writes none.
+// A CR elsewhere may be a cell's own.
+std::string_view asWritten(std::string_view bytes, std::string& buf) {
+  constexpr std::string_view bom = "\xEF\xBB\xBF";
+  if (bytes.substr(0, bom.size()) == bom) bytes.remove_prefix(bom.size());
+  buf.clear();
+  buf.reserve(bytes.size());
+  for (;;) {
+    const size_t lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    buf.append(line);
+    if (lf == std::string_view::npos) return buf;
+    buf.push_back('\n');
+    bytes.remove_prefix(lf + 1);
+  }
+}
+
+// A line of nothing but blanks, the final line feed's empty last row among
+// them.
+bool blank(const tsv::Row& r) {
+  for (const tsv::Value& c : r)
+    if (c.String().find_first_not_of(" \r") != std::string::npos) return false;
+  return true;
+}
+
+bool sameItem(const models::Item& a, const models::Item& b) {
+  tsv::Row ra, rb;
+  itemRow(a, ra);
+  itemRow(b, rb);
+  return ra == rb;
+}
+
+}  // namespace
+
+models::GameP deserialize(std::string_view bytes, Unread* unread) {
+  auto g = models::NewGame();
+  std::string buf;
+  tsv::Table rows = tsv::Decode(asWritten(bytes, buf));
+  size_t i = 0;
+  while (i < rows.size() && blank(rows[i])) i++;
+  if (i < rows.size()) {
+    const int64_t line = int64_t(i) + 1;
+    rowReader head(rows[i], line, unread);
+    // A key alone is one of the three missing, or no counter at all.
+    const auto counters = head.Map("the header", false);
+    std::vector<std::string> missing;
+    for (const char* key : {"autoN", "turn", "player"})
+      if (!counters.count(key)) missing.push_back(quoted(key));
+    if (!missing.empty())
+      tell(unread, [&] {
+        std::string keys = missing[0];
+        for (size_t k = 1; k < missing.size(); k++) keys += (k + 1 == missing.size() ? " or " : ", ") + missing[k];
+        return lineNo(line) + ": the header has no " + keys + ", read as 0";
+      });
+    g->AutoN = models::Get(counters, "autoN");
+    g->Turn = models::Get(counters, "turn");
+    g->Player = models::Get(counters, "player");
+    i++;
+  }
+  // The line each stored number was read from.
+  std::map<int64_t, int64_t> lineOf;
+  for (; i < rows.size(); i++) {
+    const tsv::Row& row = rows[i];
+    const int64_t line = int64_t(i) + 1;
+    if (blank(row)) continue;
+    // 0 means "none" all through the game: an item under it would be found
+    // wherever nothing is meant. A row without a number is left out whole.
+    int64_t n = 0;
+    if (tsv::ParseInt(trimmed(row[0].String()), &n) != tsv::Number::kNumber || n == 0) {
+      tell(unread, [&] { return lineNo(line) + ": " + quoted(row[0].String()) + " is no item number, so the row is left out"; });
+      continue;
+    }
+    if (n < 0)
+      tell(unread, [&] { return lineNo(line) + ": item number " + std::to_string(n) + " is below 0, so the save cannot be played"; });
+    auto it = std::make_shared<models::Item>();
+    it->Init();
+    rowReader c(row, line, unread);
+    readItem(c, *it);
+    if (row.size() > 1 && row.size() < kCells)
+      tell(unread, [&] {
+        return lineNo(line) + " ends after " + std::to_string(row.size()) + " of the " + std::to_string(kCells) +
+               " cells: the rest read as empty (was the file cut short?)";
+      });
+    auto found = lineOf.emplace(n, line);
+    if (!found.second) {
+      const int64_t before = found.first->second;
+      // A line copied whole loses nothing.
+      if (!sameItem(*g->Items[n], *it))
+        tell(unread, [&] { return lineNo(line) + ": " + std::to_string(n) + " again, replacing " + lineNo(before); });
+      found.first->second = line;
+    }
+    g->Items[n] = it;
+  }
+  // Game::Add must never hand out a number already loaded.
+  if (!g->Items.empty()) g->AutoN = std::max(g->AutoN, g->Items.rbegin()->first);
+  return g;
+}
+std::string Unplayable(const models::Game& g) {
+  if (!g.Items.empty() && g.Items.begin()->first < 0) return "an item numbered below 0";
+  if (g.AutoN == std::numeric_limits<int64_t>::max()) return "no item number left";
+  auto p = g.PlayerItem();
+  if (!p || !p->IsActor) return "no player";
+  auto at = g.Get(p->AtLocation);
+  if (!at || !at->IsLocation) return "the player is at no star";
+  return "";
+}
+
+}  // namespace flow
