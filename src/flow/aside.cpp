@@ -43,9 +43,15 @@ int renameNoReplace(const std::string& fromName, const std::string& toName) {
 #endif
 }
 
-// One try at moving `from` to the name `to`: 0 when moved, EEXIST when the
-// name is taken, else the error.
-int moveIfFree(const std::string& from, const std::string& to, const char** what) {
+// What moveNoReplace returns where this file system has no way to refuse a
+// taken name.
+constexpr int kNoWay = -1;
+
+// One try at moving `from` to the name `to` without replacing anything
+// there: 0 when moved, EEXIST when the name is taken, kNoWay when neither a
+// rename that refuses nor a hard link works here (or `from` is a folder),
+// else the error.
+int moveNoReplace(const std::string& from, const std::string& to, const char** what) {
   *what = "rename";
   if (renameNoReplace(from, to) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -55,25 +61,31 @@ int moveIfFree(const std::string& from, const std::string& to, const char** what
   struct stat st{};
   *what = "stat";
   if (::lstat(from.c_str(), &st) != 0) return errno;
-  if (!S_ISDIR(st.st_mode)) {
-    *what = "link";
-    beforeMove(to);
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
-      *what = "unlink";
-      if (::unlink(from.c_str()) != 0) {
-        int e = errno;
-        ::unlink(to.c_str());
-        return e;
-      }
-      return 0;
+  if (S_ISDIR(st.st_mode)) return kNoWay;
+  *what = "link";
+  if (!Options().hardLinks) return kNoWay;
+  beforeMove(to);
+  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) {
+    *what = "unlink";
+    if (::unlink(from.c_str()) != 0) {
+      int e = errno;
+      ::unlink(to.c_str());
+      return e;
     }
-    // Some network and FUSE file systems have no hard links either: the
-    // folder's way below, as the damaged save must go somewhere.
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) return errno;
+    return 0;
   }
-  // A folder cannot be linked: check, then rename, which at worst replaces
-  // what another program puts there in between (for a folder, an empty
-  // one).
+  // Some network and FUSE file systems have no hard links either.
+  if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) return kNoWay;
+  return errno;
+}
+
+// As moveNoReplace, but the file goes somewhere all the same: where nothing
+// can refuse a taken name, a check, then a rename, which at worst replaces
+// what another program puts there in between (for a folder, an empty one).
+int moveIfFree(const std::string& from, const std::string& to, const char** what) {
+  const int e = moveNoReplace(from, to, what);
+  if (e != kNoWay) return e;
+  struct stat st{};
   *what = "stat";
   if (::lstat(to.c_str(), &st) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
@@ -83,10 +95,6 @@ int moveIfFree(const std::string& from, const std::string& to, const char** what
   return 0;
 }
 
-// How many names a walk for a free one tries: a folder full of old copies
-// cannot hang start-up.
-constexpr int kNames = 100000;
-
 // base, then base.1, base.2 and on.
 std::string numbered(const std::string& base, int i) { return i == 0 ? base : base + "." + std::to_string(i); }
 
@@ -94,7 +102,7 @@ std::string numbered(const std::string& base, int i) { return i == 0 ? base : ba
 
 std::string Quarantine(const std::string& fname, Error* err) {
   const std::string base = fname + ".bad";
-  for (int i = 0; i < kNames; i++) {
+  for (int i = 0; i < Options().names; i++) {
     std::string to = numbered(base, i);
     const char* what = "";
     int e = moveIfFree(fname, to, &what);
@@ -130,42 +138,129 @@ bool holds(const std::string& at, std::string_view bytes) {
   return same;
 }
 
-}  // namespace
+// Where Keep writes its copy before it takes a kept name.
+std::string keepingName(const std::string& fname) { return fname + ".keeping"; }
 
-std::string Keep(const std::string& fname, std::string_view bytes, Error* err) {
-  const std::string base = fname + ".kept";
-  // As private as the save it keeps.
-  struct stat st{};
-  const mode_t mode = ::stat(fname.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 0777 : 0666;
-  for (int i = 0; i < kNames; i++) {
+void stage(const char* name) {
+  if (Options().keepStage) Options().keepStage(name);
+}
+
+// Writes `bytes` to a new file at `at`, never through a link nor into
+// anything already there, with `mode` (set past the umask when `exact`), and
+// puts it on disk. 0, or the error with *what; a failed file is removed.
+int writeNew(const std::string& at, std::string_view bytes, mode_t mode, bool exact, const char** what) {
+  *what = "open";
+  int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return errno;
+  // A refused change leaves the copy only more private than the save.
+  struct stat now{};
+  if (exact && ::fstat(fd, &now) == 0 && (now.st_mode & 07777) != mode) (void)::fchmod(fd, mode);
+  // In two halves, so that a test can stop it in between.
+  const size_t half = bytes.size() / 2;
+  *what = "write";
+  bool ok = writeAll(fd, bytes.substr(0, half));
+  if (ok) stage("writing");
+  ok = ok && writeAll(fd, bytes.substr(half));
+  if (ok && Options().flush) {
+    *what = "sync";
+    ok = ::fsync(fd) == 0;
+  }
+  int e = errno;
+  if (::close(fd) != 0 && ok) {
+    *what = "close";
+    ok = false;
+    e = errno;
+  }
+  if (ok) return 0;
+  ::unlink(at.c_str());
+  return e;
+}
+
+// The copy written under the free name itself, from the i-th on: a kill can
+// cut it there, so only where nothing can be moved without replacing.
+std::string writeInPlace(const std::string& base, int i, std::string_view bytes, mode_t mode, bool exact,
+                         Error* err) {
+  for (; i < Options().names; i++) {
     const std::string to = numbered(base, i);
-    // Only where the name is free: O_EXCL never follows a link.
-    int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) {
-      const int e = errno;
-      // The same file again (a restart): the copy made of it before serves.
-      if (e == EEXIST && holds(to, bytes)) return to;
-      if (e == EEXIST) continue;
-      if (err) *err = sysErr("keep: open", to, e);
-      return "";
+    const char* what = "";
+    const int e = writeNew(to, bytes, mode, exact, &what);
+    if (e == 0) {
+      if (Options().flush) (void)syncFolderOf(to);
+      return to;
     }
-    bool ok = writeAll(fd, bytes) && (!Options().flush || ::fsync(fd) == 0);
-    int e = errno;
-    if (::close(fd) != 0 && ok) {
-      ok = false;
-      e = errno;
+    if (e == EEXIST && std::string_view(what) == "open") {
+      if (holds(to, bytes)) return to;
+      continue;
     }
-    if (!ok) {
-      ::unlink(to.c_str());
-      if (err) *err = sysErr("keep: write", to, e);
-      return "";
-    }
-    // The copy is there whether or not its folder reaches the disk now.
-    if (Options().flush) (void)syncFolderOf(to);
-    return to;
+    if (err) *err = sysErr(std::string("keep: ") + what, to, e);
+    return "";
   }
   if (err) *err = platform::errors::New("keep: no free name for " + base);
   return "";
+}
+
+}  // namespace
+
+void DropKeeping(const std::string& fname) { ::unlink(keepingName(fname).c_str()); }
+
+std::string Keep(const std::string& fname, std::string_view bytes, Error* err) {
+  const std::string base = fname + ".kept";
+  auto noName = [&] {
+    if (err) *err = platform::errors::New("keep: no free name for " + base);
+    return std::string();
+  };
+  // The first free name. A copy before it that holds these bytes (the same
+  // file again, a restart) serves instead.
+  int i = 0;
+  for (;; i++) {
+    if (i >= Options().names) return noName();
+    const std::string at = numbered(base, i);
+    struct stat st{};
+    if (::lstat(at.c_str(), &st) != 0) {
+      if (errno == ENOENT) break;
+      if (err) *err = sysErr("keep: stat", at, errno);
+      return "";
+    }
+    if (holds(at, bytes)) return at;
+  }
+  // As private as the save it keeps.
+  struct stat st{};
+  const bool exact = ::stat(fname.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const mode_t mode = exact ? st.st_mode & 0777 : 0666;
+  // Whole before it takes a kept name: written aside, then moved. What a
+  // kill left at the temporary name, a link even, is never written into.
+  const std::string tmp = keepingName(fname);
+  ::unlink(tmp.c_str());
+  const char* what = "";
+  int e = writeNew(tmp, bytes, mode, exact, &what);
+  // Nothing can be made there (a folder left at that name, or no room for
+  // a name at all): the copy matters more than the way it is made.
+  if (e != 0 && std::string_view(what) == "open") return writeInPlace(base, i, bytes, mode, exact, err);
+  if (e != 0) {
+    if (err) *err = sysErr(std::string("keep: ") + what, tmp, e);
+    return "";
+  }
+  stage("synced");
+  for (; i < Options().names; i++) {
+    const std::string to = numbered(base, i);
+    stage("moving");
+    e = moveNoReplace(tmp, to, &what);
+    if (e == 0) {
+      stage("moved");
+      // The copy is there whether or not its folder reaches the disk now.
+      if (Options().flush) (void)syncFolderOf(to);
+      return to;
+    }
+    // Taken since the walk above.
+    if (e == EEXIST && !holds(to, bytes)) continue;
+    ::unlink(tmp.c_str());
+    if (e == EEXIST) return to;
+    if (e == kNoWay) return writeInPlace(base, i, bytes, mode, exact, err);
+    if (err) *err = sysErr(std::string("keep: ") + what, to, e);
+    return "";
+  }
+  ::unlink(tmp.c_str());
+  return noName();
 }
 
 }  // namespace flow

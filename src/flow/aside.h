@@ -16,10 +16,16 @@ std::string Quarantine(const std::string& fname, platform::errors::Error* err);
 
 // Keeps `bytes`, the save at fname as it was read, in a new regular file
 // fname + ".kept", or the first free fname + ".kept.N", beside fname (beside
-// the link, when fname is one); a copy up to that name which holds these
-// bytes already serves instead. Never writes through a link or over
-// anything; a partial copy is removed. Returns the copy's name, or empty
-// with err set.
+// the link, when fname is one), with the save's own mode; a copy up to that
+// name which holds these bytes already serves instead. The copy is written
+// whole as fname + ".keeping" first, then moved to its name without
+// replacing anything; only where that cannot be done is it written there
+// directly. Never writes through a link or over anything; a failed copy
+// leaves no file behind. Returns the copy's name, or empty with err set.
 std::string Keep(const std::string& fname, std::string_view bytes, platform::errors::Error* err);
+
+// Removes what a kill during Keep left of its copy beside fname. For the
+// copy of the game that holds the folder only: another may be keeping.
+void DropKeeping(const std::string& fname);
 
 }  // namespace flow

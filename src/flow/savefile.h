@@ -31,6 +31,15 @@ struct SaveOptions {
   // Called in the move aside just before the call that puts the file at
   // `to` (tests: a name another program takes meanwhile).
   std::function<void(const std::string& to)> beforeMove;
+  // Off, as a file system without hard links (tests).
+  bool hardLinks = true;
+  // How many names a walk for a free one tries: a folder full of old copies
+  // cannot hang start-up (tests lower it).
+  int names = 100000;
+  // Called at each stage of making a kept copy: "writing" (half of it
+  // written), "synced", "moving" (before the call that gives it its name),
+  // "moved" (tests: a kill there).
+  std::function<void(const char* stage)> keepStage;
   // What was already said once in this run on standard output.
   struct Told {
     bool link = false;   // a linked save was written over its link
