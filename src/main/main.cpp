@@ -208,6 +208,8 @@ void Main::Reset() {
         "save: " + path + " is in use: another copy of the game is playing in this folder, this one is not saved";
     say(path + " is in use: another copy of the game is playing in this folder, this one will not be saved");
   }
+  // A copy cut short by a kill is this holder's to clear.
+  if (!shared) flow::DropKeeping(flow::SavePath());
   if (auto loaded = restore(shared)) {
     game = loaded;
     logic::hints::CalcHints(*game);
