@@ -1,17 +1,22 @@
 // A save killed at any moment, or refused by the system, keeps the last
-// complete one.
+// complete one; a kept copy killed at any moment is whole or not there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string_view>
 
 #include "flow/flow.h"
 #include "flow/save.h"
 #include "flow/tests/files.h"
+#include "flow/tests/rows.h"
 #include "main/driver.h"
 #include "platform/random.h"
 
@@ -19,6 +24,7 @@ namespace flow {
 namespace {
 
 using testfiles::readFile;
+using testfiles::writeFile;
 
 // The game the child saves as turn t: its length changes with t, so that a
 // mix of two saves cannot pass for one.
@@ -146,6 +152,69 @@ TEST(KillDuringSave, RefusedWritesArePrintedAndKeepTheOldSave) {
   // The same turn in a child without limits saves.
   EXPECT_EQ(turnInChild(d.Dir(), [] {}), "");
   EXPECT_NE(readFile(path), before);
+}
+
+// Every save.tsv.kept* and save.tsv.keeping in the folder, and what each
+// holds.
+std::map<std::string, std::string> keptFiles(const korvane::Driver& d) {
+  std::map<std::string, std::string> out;
+  for (const auto& f : std::filesystem::directory_iterator(d.Dir())) {
+    const std::string name = f.path().filename().string();
+    if (name.rfind("save.tsv.kept", 0) == 0 || name == "save.tsv.keeping") out[name] = readFile(f.path().string());
+  }
+  return out;
+}
+
+// Killed at each stage of keeping a hand-edited save at start, the game
+// leaves save.tsv as it was and nothing but the whole edit under a kept
+// name; the restart keeps the edit, once.
+TEST(KillDuringKeep, EveryKeptNameIsWholeAndTheRestartKeepsTheEditOnce) {
+  struct Way {
+    const char* name;
+    bool renameNoReplace;
+  };
+  const Way ways[] = {{"rename-no-replace", true}, {"a hard link", false}};
+  for (const Way& way : ways) {
+    for (const char* stage : {"writing", "synced", "moving", "moved"}) {
+      SCOPED_TRACE(std::string(way.name) + ", killed at " + stage);
+      korvane::Driver d(33, /*flush=*/true);
+      const models::GameP g = startGame(d);
+      const std::string path = d.SavePath();
+      // The player's coins as a player in much of Europe types them.
+      const std::string edited = testrows::setCell(serialize(*g), g->Player, 29, "50,000");
+      writeFile(path, edited);
+      std::fflush(stdout);
+      const pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        Options().renameNoReplace = way.renameNoReplace;
+        Options().keepStage = [stage](const char* at) {
+          if (std::string_view(at) == stage) ::raise(SIGKILL);
+        };
+        d.Start();
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed there: " << status;
+      EXPECT_TRUE(readFile(path) == edited) << "save.tsv changed";
+      for (const auto& [name, bytes] : keptFiles(d)) {
+        if (name == "save.tsv.keeping") continue;
+        EXPECT_TRUE(bytes == edited) << name << " is not the whole edit";
+      }
+
+      ::testing::internal::CaptureStdout();
+      d.Start();
+      const std::string out = ::testing::internal::GetCapturedStdout();
+      EXPECT_NE(out.find(": kept as it was in " + path + ".kept"), std::string::npos) << out;
+      EXPECT_TRUE(readFile(path) == edited) << "save.tsv changed";
+      const auto kept = keptFiles(d);
+      EXPECT_EQ(kept.size(), 1u);
+      EXPECT_TRUE(kept.count("save.tsv.kept") && kept.at("save.tsv.kept") == edited) << "not kept whole once";
+    }
+  }
 }
 
 }  // namespace
