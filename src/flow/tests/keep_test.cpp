@@ -112,10 +112,10 @@ mode_t modeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// A save as the game writes them, a few kilobytes of rows.
+// A save as the game writes them, short enough to show in a failure.
 std::string saveBytes() {
-  std::string s = "autoN;40;turn;12;player;2";
-  for (int n = 1; n <= 40; n++) s += "\n" + std::to_string(n) + "\t0\tstar " + std::to_string(n * 37) + "\t0\t0";
+  std::string s = "autoN;6;turn;12;player;2";
+  for (int n = 1; n <= 6; n++) s += "\n" + std::to_string(n) + "\t0\tstar " + std::to_string(n * 37) + "\t0\t0";
   return s;
 }
 

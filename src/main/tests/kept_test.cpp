@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -92,7 +93,9 @@ TEST(Main, TheKeptCopyHasTheSavesMode) {
     ~Umask() { ::umask(old); }
   } mask;
   for (mode_t mode : {0600, 0640, 0664}) {
-    SCOPED_TRACE(mode);
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", unsigned(mode));
+    SCOPED_TRACE(octal);
     Driver d(6);
     const std::string edited = editedSave(d);
     writeFile(d.SavePath(), edited);
