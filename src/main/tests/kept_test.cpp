@@ -44,12 +44,16 @@ std::string editedSave(Driver&, const std::string& coins = "50,000") {
 }
 
 // Every save.tsv.kept* and save.tsv.keeping in the folder, and what each
-// holds.
-Files keptFiles(const Driver& d) {
+// holds: the label of `known` bytes, or how many other bytes (a save is too
+// long to show in a failure).
+Files keptFiles(const Driver& d, const std::map<std::string, std::string>& known = {}) {
   Files out;
   for (const auto& f : fs::directory_iterator(d.Dir())) {
     const std::string name = f.path().filename().string();
-    if (name.rfind("save.tsv.kept", 0) == 0 || name == "save.tsv.keeping") out[name] = readFile(f.path().string());
+    if (name.rfind("save.tsv.kept", 0) != 0 && name != "save.tsv.keeping") continue;
+    const std::string bytes = readFile(f.path().string());
+    auto it = known.find(bytes);
+    out[name] = it != known.end() ? it->second : std::to_string(bytes.size()) + " other bytes";
   }
   return out;
 }
@@ -82,7 +86,8 @@ TEST(Main, AnEarlierCopyOfTheSameSizeIsNotTakenForThisOne) {
   writeFile(d.SavePath(), edited);
   const std::string out = start(d);
   EXPECT_TRUE(saysKeptIn(out, flow::SavePath() + ".kept.1")) << out;
-  EXPECT_EQ(keptFiles(d), (Files{{"save.tsv.kept", older}, {"save.tsv.kept.1", edited}}));
+  EXPECT_EQ(keptFiles(d, {{older, "the older edit"}, {edited, "the edit"}}),
+            (Files{{"save.tsv.kept", "the older edit"}, {"save.tsv.kept.1", "the edit"}}));
 }
 
 // The copy is as private as the save it keeps, whatever the mask of new
@@ -153,7 +158,7 @@ TEST(Main, ACopyThatCannotBeWrittenBlocksASaveThatWouldSucceed) {
             std::string::npos)
       << printed;
   EXPECT_TRUE(d.SaveBytes() == edited) << "the turn was saved over the edit";
-  EXPECT_TRUE(keptFiles(d).empty()) << "a part of the copy was left";
+  EXPECT_EQ(keptFiles(d), Files{}) << "a part of the copy was left";
 }
 
 // What a kill left of a copy being made, at save.tsv.keeping, is removed by
@@ -169,12 +174,12 @@ TEST(Main, ACopyCutShortIsClearedByTheCopyThatHoldsTheFolder) {
   // the old name leaves: the kept copy under both names.
   writeFile(keeping, edited.substr(0, edited.size() / 2));
   start(d);
-  EXPECT_EQ(keptFiles(d), (Files{{"save.tsv.kept", edited}}));
+  EXPECT_EQ(keptFiles(d, {{edited, "the edit"}}), (Files{{"save.tsv.kept", "the edit"}}));
   ASSERT_EQ(::link((d.SavePath() + ".kept").c_str(), keeping.c_str()), 0);
   ::testing::internal::CaptureStdout();
   d.Reset();
   ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(keptFiles(d), (Files{{"save.tsv.kept", edited}}));
+  EXPECT_EQ(keptFiles(d, {{edited, "the edit"}}), (Files{{"save.tsv.kept", "the edit"}}));
 
   // A second copy, started and restarted.
   Driver second(7);
