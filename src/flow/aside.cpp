@@ -145,6 +145,11 @@ void stage(const char* name) {
   if (Options().keepStage) Options().keepStage(name);
 }
 
+std::string noFreeName(const std::string& base, Error* err) {
+  if (err) *err = platform::errors::New("keep: no free name for " + base);
+  return "";
+}
+
 // Writes `bytes` to a new file at `at`, never through a link nor into
 // anything already there, with `mode` (set past the umask when `exact`), and
 // puts it on disk. 0, or the error with *what; a failed file is removed.
@@ -195,8 +200,7 @@ std::string writeInPlace(const std::string& base, int i, std::string_view bytes,
     if (err) *err = sysErr(std::string("keep: ") + what, to, e);
     return "";
   }
-  if (err) *err = platform::errors::New("keep: no free name for " + base);
-  return "";
+  return noFreeName(base, err);
 }
 
 }  // namespace
@@ -205,15 +209,11 @@ void DropKeeping(const std::string& fname) { ::unlink(keepingName(fname).c_str()
 
 std::string Keep(const std::string& fname, std::string_view bytes, Error* err) {
   const std::string base = fname + ".kept";
-  auto noName = [&] {
-    if (err) *err = platform::errors::New("keep: no free name for " + base);
-    return std::string();
-  };
   // The first free name. A copy before it that holds these bytes (the same
   // file again, a restart) serves instead.
   int i = 0;
   for (;; i++) {
-    if (i >= Options().names) return noName();
+    if (i >= Options().names) return noFreeName(base, err);
     const std::string at = numbered(base, i);
     struct stat st{};
     if (::lstat(at.c_str(), &st) != 0) {
@@ -233,8 +233,9 @@ std::string Keep(const std::string& fname, std::string_view bytes, Error* err) {
   ::unlink(tmp.c_str());
   const char* what = "";
   int e = writeNew(tmp, bytes, mode, exact, &what);
-  // Nothing can be made there (a folder left at that name, or no room for
-  // a name at all): the copy matters more than the way it is made.
+  // No temporary can be made (something there that cannot be removed, or a
+  // folder that takes no new files): the copy is tried in place, which says
+  // for its own name why it cannot be made either.
   if (e != 0 && std::string_view(what) == "open") return writeInPlace(base, i, bytes, mode, exact, err);
   if (e != 0) {
     if (err) *err = sysErr(std::string("keep: ") + what, tmp, e);
@@ -260,7 +261,7 @@ std::string Keep(const std::string& fname, std::string_view bytes, Error* err) {
     return "";
   }
   ::unlink(tmp.c_str());
-  return noName();
+  return noFreeName(base, err);
 }
 
 }  // namespace flow

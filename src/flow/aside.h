@@ -19,9 +19,10 @@ std::string Quarantine(const std::string& fname, platform::errors::Error* err);
 // the link, when fname is one), with the save's own mode; a copy up to that
 // name which holds these bytes already serves instead. The copy is written
 // whole as fname + ".keeping" first, then moved to its name without
-// replacing anything; only where that cannot be done is it written there
-// directly. Never writes through a link or over anything; a failed copy
-// leaves no file behind. Returns the copy's name, or empty with err set.
+// replacing anything; only where that cannot be done, or no temporary can be
+// made, is it written there directly, where a kill can cut it. Never writes
+// through a link or over anything; a failed copy leaves no file behind.
+// Returns the copy's name, or empty with err set.
 std::string Keep(const std::string& fname, std::string_view bytes, platform::errors::Error* err);
 
 // Removes what a kill during Keep left of its copy beside fname. For the
