@@ -129,8 +129,9 @@ TEST(Keep, TakesTheFirstFreeNameAndNothingThere) {
   struct Case {
     const char* name;
     std::function<void(const std::string& path, const std::string& dir)> make;
-    const char* want;  // the name returned
-    bool made;         // a new copy there, else one found
+    const char* want;        // the name returned
+    bool made;               // a new copy there, else one found
+    bool tempStays = false;  // what is at .keeping cannot be removed
   };
   const Case cases[] = {
       {"a free name", [](auto&, auto&) {}, ".kept", true},
@@ -172,6 +173,9 @@ TEST(Keep, TakesTheFirstFreeNameAndNothingThere) {
          ASSERT_EQ(::chmod((p + ".keeping").c_str(), 0444), 0);
        },
        ".kept", true},
+      // Nowhere to write aside: the copy is written in place.
+      {"a folder at .keeping", [](auto& p, auto&) { ASSERT_EQ(::mkdir((p + ".keeping").c_str(), 0755), 0); },
+       ".kept", true, true},
   };
   const Umask mask(022);
   for (const Way& way : kWays) {
@@ -187,7 +191,7 @@ TEST(Keep, TakesTheFirstFreeNameAndNothingThere) {
       c.make(path, d.Dir());
       if (::testing::Test::HasFatalFailure()) return;
       Files want = listing(d.Dir());
-      want.erase("save.tsv.keeping");
+      if (!c.tempStays) want.erase("save.tsv.keeping");
       const Kept k = keepInChild(path, bytes);
       ASSERT_TRUE(k.ended) << "Keep did not return";
       EXPECT_EQ(k.err, "");
