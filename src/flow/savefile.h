@@ -28,8 +28,8 @@ struct SaveOptions {
   // Off, a damaged save is moved aside as on a file system that cannot
   // rename without replacing (tests).
   bool renameNoReplace = true;
-  // Called in the move aside just before the call that puts the file at
-  // `to` (tests: a name another program takes meanwhile).
+  // Called in a move aside, or of a kept copy, just before the call that
+  // puts the file at `to` (tests: a name another program takes meanwhile).
   std::function<void(const std::string& to)> beforeMove;
   // Off, as a file system without hard links (tests).
   bool hardLinks = true;
