@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "flow/folderlock.h"
@@ -189,11 +190,11 @@ TEST(Main, ACopyCutShortIsClearedByTheCopyThatHoldsTheFolder) {
   const std::string half = edited.substr(0, edited.size() / 2);
   writeFile(second.SavePath() + ".keeping", half);
   start(second);
-  EXPECT_EQ(readFile(second.SavePath() + ".keeping"), half);
+  EXPECT_TRUE(readFile(second.SavePath() + ".keeping") == half) << "removed by the second copy's start";
   ::testing::internal::CaptureStdout();
   second.Reset();
   ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(readFile(second.SavePath() + ".keeping"), half);
+  EXPECT_TRUE(readFile(second.SavePath() + ".keeping") == half) << "removed by the second copy's F5";
   // The first has gone: the folder is this one's now.
   first.reset();
   ::testing::internal::CaptureStdout();
