@@ -11,6 +11,7 @@
 #include "draw/tests/late.h"
 #include "flow/flow.h"
 #include "flow/save.h"
+#include "flow/turnsave.h"
 #include "logic/hints/hints.h"
 #include "logic/misc/misc.h"
 #include "lorrik/lorrik.h"
@@ -98,20 +99,56 @@ Setup& setup() {
   return s;
 }
 
+// A file of exactly the size bound, as what the game last read: the check
+// before a turn's save reads it all and compares it with that.
+const std::string& atBound() {
+  static const std::string path = [] {
+    const std::string bytes = flow::serialize(*setup().g);
+    std::string big;
+    big.reserve(flow::kMaxSaveBytes);
+    while (big.size() < flow::kMaxSaveBytes) big.append(bytes, 0, flow::kMaxSaveBytes - big.size());
+    std::string at = setup().dir + "/at-bound.tsv";
+    std::FILE* f = std::fopen(at.c_str(), "wb");
+    if (!f || std::fwrite(big.data(), 1, big.size(), f) != big.size()) at.clear();
+    if (f) std::fclose(f);
+    return at;
+  }();
+  return path;
+}
+
 // Everything a turn does besides playing its animation: hints, the rivals'
 // planning and batching, production, the save and the next star screen.
+// The save as the turn engine makes it (save 1 and 2: what is at save.tsv
+// first compared with what the game last read or wrote there; 2: that is a
+// file at the size bound), or flow::Save alone (0).
 void BM_Turn(benchmark::State& state) {
   auto& s = setup();
   models::Game& g = *s.g;
+  const int64_t save = state.range(1);
+  flow::Options().flush = false;
+  if (auto err = flow::Save(flow::SavePath(), g)) state.SkipWithError(err.Text().c_str());
+  std::string big;
+  if (save == 2) {
+    bool missing = false;
+    auto err = flow::ReadBytes(atBound(), &big, &missing);
+    if (err || big.size() != flow::kMaxSaveBytes) state.SkipWithError("no file at the bound");
+  }
   flow::Options().flush = state.range(0) != 0;
   for (auto _ : state) {
+    if (save == 2) {
+      state.PauseTiming();
+      ::unlink(flow::SavePath().c_str());
+      if (::link(atBound().c_str(), flow::SavePath().c_str()) != 0) state.SkipWithError("link failed");
+      flow::Options().reference = big;
+      state.ResumeTiming();
+    }
     logic::hints::CalcHints(g);
     flow::preTurn(g);
     g.Actions.clear();
     g.Battles.clear();
     flow::postTurn(g);
     g.Turn++;
-    auto err = flow::Save(flow::SavePath(), g);
+    auto err = save == 0 ? flow::Save(flow::SavePath(), g) : flow::SaveTurn(g);
     if (err) state.SkipWithError(err.Text().c_str());
     g.State = flow::toNavigate(g);
     benchmark::DoNotOptimize(g.State);
@@ -119,7 +156,10 @@ void BM_Turn(benchmark::State& state) {
   flow::Options().flush = true;
   state.counters["items"] = double(g.Items.size());
 }
-BENCHMARK(BM_Turn)->ArgName("flush")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Turn)
+    ->ArgNames({"flush", "save"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Serialize(benchmark::State& state) {
   auto& s = setup();

@@ -8,6 +8,7 @@
 #include "actions/fly/fly.h"
 #include "actions/quest/quest.h"
 #include "flow/save.h"
+#include "flow/turnsave.h"
 #include "logic/flight/flight.h"
 #include "logic/hints/hints.h"
 #include "logic/quests/quests.h"
@@ -131,7 +132,7 @@ void next(models::Game& g) {
       g.Turn = util::AddSat(g.Turn, 1);
       SaveOptions& o = Options();
       if (o.onSave) o.onSave(serialize(g));
-      if (auto err = Save(SavePath(), g)) {
+      if (auto err = SaveTurn(g)) {
         std::string text = err.Text();
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);

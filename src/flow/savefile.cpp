@@ -115,9 +115,10 @@ std::string linkedFile(const std::string& fname) {
 }
 
 // Replaces fname with `bytes` through fname + ".tmp". *made tells whether
-// that .tmp could be made at all.
-Error replace(const std::string& fname, std::string_view bytes, bool* made) {
-  const bool flush = Options().flush;
+// that .tmp could be made at all, *replaced whether it was renamed to fname.
+Error replace(const std::string& fname, std::string_view bytes, bool* made, bool* replaced) {
+  const SaveOptions& o = Options();
+  const bool flush = o.flush;
   const std::string tmp = fname + ".tmp";
   *made = false;
   // The new file keeps the old one's permissions (through a link, those of
@@ -152,45 +153,66 @@ Error replace(const std::string& fname, std::string_view bytes, bool* made) {
   fd = -1;
   if (rc != 0) return fail("save: close", errno);
   if (::rename(tmp.c_str(), fname.c_str()) != 0) return fail("save: rename", errno);
+  *replaced = true;
   // The rename is durable only once the folder is on disk too.
+  if (o.syncFolder) return o.syncFolder(fname);
   if (flush) return syncFolderOf(fname);
   return {};
 }
 
 }  // namespace
 
-Error Save(const std::string& fname, const models::Game& g) {
+Error Save(const std::string& fname, const models::Game& g, bool* replaced) {
   if (!Options().blocked.empty()) return platform::errors::New(Options().blocked);
-  const std::string bytes = serialize(g);
+  return SaveBytes(fname, serialize(g), replaced);
+}
+
+namespace {
+
+Error saveBytes(const std::string& fname, std::string_view bytes, bool* replaced) {
   bool made = false;
   // A player's link to a save kept elsewhere stays a link.
   if (const std::string linked = linkedFile(fname); !linked.empty()) {
-    Error err = replace(linked, bytes, &made);
+    Error err = replace(linked, bytes, &made, replaced);
     if (made) return err;
     // Nothing can be written beside it: the turn is worth more than the link.
-    Error over = replace(fname, bytes, &made);
+    Error over = replace(fname, bytes, &made, replaced);
     if (!over)
       tellOnce(Options().told.link, err.Text() + ": " + fname + " is saved in place of its link to " + linked +
                                         ", which stays as it was");
     return over;
   }
-  return replace(fname, bytes, &made);
+  return replace(fname, bytes, &made, replaced);
 }
 
-Loaded Load(const std::string& fname) {
-  Loaded out;
+}  // namespace
+
+Error SaveBytes(const std::string& fname, std::string_view bytes, bool* replaced) {
+  SaveOptions& o = Options();
+  if (!o.blocked.empty()) return platform::errors::New(o.blocked);
+  bool done = false;
+  Error err = saveBytes(fname, bytes, &done);
+  // What is there now is this game's own: the next turn's save finds no edit
+  // in it.
+  if (done && fname == SavePath()) o.reference = std::string(bytes);
+  if (replaced) *replaced = done;
+  return err;
+}
+
+Error ReadBytes(const std::string& fname, std::string* bytes, bool* missing) {
+  *missing = false;
+  bytes->clear();
   // Not blocking on a FIFO without a writer, nor taking a terminal; the
   // type is asked of what was opened, so it cannot change in between.
   int fd = ::open(fname.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    out.missing = errno == ENOENT;
-    out.err = sysErr("load: open", fname, errno);
-    return out;
+    *missing = errno == ENOENT;
+    return sysErr("load: open", fname, errno);
   }
   auto fail = [&](Error err) {
     ::close(fd);
-    out.err = std::move(err);
-    return out;
+    bytes->clear();
+    return err;
   };
   auto refuse = [&](const std::string& why) { return fail(platform::errors::New("load: " + fname + ": " + why)); };
   struct stat st{};
@@ -200,25 +222,32 @@ Loaded Load(const std::string& fname) {
   if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
   const std::string tooBig = "larger than " + std::to_string(kMaxSaveBytes) + " bytes";
   if (st.st_size < 0 || uint64_t(st.st_size) > kMaxSaveBytes) return refuse(tooBig);
-  std::string bytes;
-  bytes.reserve(size_t(st.st_size));
+  bytes->reserve(size_t(st.st_size));
   char buf[65536];
   // Stops past the bound too, for a file that grows or whose size lies.
-  while (bytes.size() <= kMaxSaveBytes) {
+  while (bytes->size() <= kMaxSaveBytes) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail(sysErr("load: read", fname, errno));
     }
     if (n == 0) break;
-    bytes.append(buf, size_t(n));
+    bytes->append(buf, size_t(n));
   }
-  if (bytes.size() > kMaxSaveBytes) return refuse(tooBig);
+  if (bytes->size() > kMaxSaveBytes) return refuse(tooBig);
   ::close(fd);
-  if (bytes.size() != size_t(st.st_size)) {
-    out.err = platform::errors::New("load: short read of " + fname);
-    return out;
+  if (bytes->size() != size_t(st.st_size)) {
+    bytes->clear();
+    return platform::errors::New("load: short read of " + fname);
   }
+  return {};
+}
+
+Loaded Load(const std::string& fname) {
+  Loaded out;
+  std::string bytes;
+  out.err = ReadBytes(fname, &bytes, &out.missing);
+  if (out.err) return out;
   out.game = deserialize(bytes, &out.unread);
   out.bytes = std::move(bytes);
   return out;

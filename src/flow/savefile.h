@@ -3,7 +3,9 @@
 // renamed over the old one, so a crash or a full disk never loses a save.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "flow/savetext.h"
 #include "models/game.h"
@@ -40,6 +42,13 @@ struct SaveOptions {
   // written), "synced", "moving" (before the call that gives it its name),
   // "moved" (tests: a kill there).
   std::function<void(const char* stage)> keepStage;
+  // Called in place of the folder's sync after a save's rename (tests: a
+  // sync that fails).
+  std::function<platform::errors::Error(const std::string& fname)> syncFolder;
+  // What a turn's save compares save.tsv with before it saves over it: what
+  // this game last read there at start or F5, then what its last save there
+  // put in it. None: no file (a new game, a save moved aside).
+  std::optional<std::string> reference;
   // What was already said once in this run on standard output.
   struct Told {
     bool link = false;   // a linked save was written over its link
@@ -58,7 +67,12 @@ std::string SavePath();
 // same way, its .tmp beside it, and the link stays; when no .tmp can be made
 // there, fname itself is replaced, which is said once per run. A mode the
 // file system will not set is said once per run and does not fail the save.
-platform::errors::Error Save(const std::string& fname, const models::Game& g);
+// *replaced, when given, tells whether the rename was made, so that the
+// file holds the new save even when an error follows (its folder's sync);
+// a save so made at SavePath() becomes Options().reference.
+platform::errors::Error Save(const std::string& fname, const models::Game& g, bool* replaced = nullptr);
+// The same with the save's bytes already made.
+platform::errors::Error SaveBytes(const std::string& fname, std::string_view bytes, bool* replaced = nullptr);
 
 struct Loaded {
   models::GameP game;          // null on error
@@ -70,5 +84,7 @@ struct Loaded {
 // Reads the whole file; a failed or short read is an error, and so is
 // anything but a regular file of at most kMaxSaveBytes.
 Loaded Load(const std::string& fname);
+// What Load reads, unparsed: the same errors, *missing as Load's.
+platform::errors::Error ReadBytes(const std::string& fname, std::string* bytes, bool* missing);
 
 }  // namespace flow

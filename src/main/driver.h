@@ -19,8 +19,8 @@
 // - a fresh temporary folder as the save's folder (flow::Options().dir, the
 //   process's working folder is not changed), with the flush turned off
 //   unless asked for, and every other save option (test hooks, the save
-//   block, what was said once) as a fresh run has it; the folder is removed
-//   at the end;
+//   block, what was said once, what a turn compares the save with) as a
+//   fresh run has it; the folder is removed at the end;
 // - the input state of ui::dev cleared.
 // Events go through Main::Event exactly as the engine hands them over, so a
 // "reset" event restarts from the save like F5 does.

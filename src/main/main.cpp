@@ -54,6 +54,7 @@ models::GameP restore(bool shared) {
   if (l.unread.more > 0) say(path + ": " + std::to_string(l.unread.more) + " more like these, not shown");
   std::string why = l.err ? l.err.Text() : flow::Unplayable(*l.game);
   if (why.empty()) {
+    flow::Options().reference = l.bytes;
     // The second copy saves nothing, so it has nothing to keep.
     if (!l.unread.empty() && !shared) keep(path, l);
     return l.game;
@@ -199,6 +200,8 @@ void Main::Reset() {
   // that found another copy in its folder: this restart sets it again only
   // if that is still so.
   flow::Options().blocked.clear();
+  // What a turn compares save.tsv with: no file, unless a save is played.
+  flow::Options().reference.reset();
   // A second copy started in the same folder must not overwrite the game of
   // the first at every turn: it plays on without saving.
   const bool shared = folder.Take(flow::Options().dir) == flow::FolderLock::kHeld;

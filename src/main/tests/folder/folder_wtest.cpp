@@ -344,5 +344,35 @@ TEST_F(Folder, AHandEditedSaveIsSaidAndKeptAsItWas) {
   EXPECT_EQ(c.Wait(30), 0);
 }
 
+// The player's coins changed in an editor while the window is open: the
+// next turn keeps the edit beside the save before it saves over it, and
+// says how to play it.
+TEST_F(Folder, AnEditWhileTheWindowIsOpenIsKeptAtTheNextTurn) {
+  write(3, 10, /*questsSeen=*/true);
+  const auto [x, y] = begAt();
+  Child c(dir);
+  ASSERT_NE(c.Window(), "") << "the game's window did not open, status " << c.status;
+  const std::string clean = readFile(path());
+  const std::string edited = flow::testrows::setCell(clean, flow::deserialize(clean)->Player, 29, "11");
+  ASSERT_NE(edited, clean);
+  flow::testfiles::writeFile(path(), edited);
+  ASSERT_TRUE(c.ClickUntil(x, y, [&] {
+    auto s = saved();
+    return s && s->Turn >= 4;
+  }, 90)) << "no save, status " << c.status << ", printed:\n" << c.Out();
+  const std::string line =
+      "./save.tsv changed while the game ran: kept as it was in ./save.tsv.kept, and this turn saved over it; to "
+      "play the edit, quit and rename it back to save.tsv (or press F5 right after editing)\n";
+  EXPECT_TRUE(c.WaitOut(line, 30)) << c.Out();
+  EXPECT_TRUE(readFile(path() + ".kept") == edited) << "save.tsv.kept does not hold the edit";
+  auto s = saved();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->Turn, 4);
+  EXPECT_GE(s->PlayerItem()->Coins, 10 + 25) << "the edit was played";
+  EXPECT_EQ(c.Out(), line);
+  c.Key("ctrl+q");
+  EXPECT_EQ(c.Wait(30), 0);
+}
+
 }  // namespace
 }  // namespace korvane::testing
