@@ -45,6 +45,8 @@ namespace {
 
 const char* why(tsv::Number k) { return k == tsv::Number::kNone ? " is no number" : " is out of range"; }
 
+constexpr const char* kFraction = " is not a plain whole number, read as ";
+
 }  // namespace
 
 bool rowNumber(const tsv::Row& row, int64_t line, Unread* unread, int64_t* n) {
@@ -54,11 +56,23 @@ bool rowNumber(const tsv::Row& row, int64_t line, Unread* unread, int64_t* n) {
     tell(unread, [&] { return lineNo(line) + ": " + quoted(s) + " is no item number, so the row is left out"; });
     return false;
   }
-  if (*n < 0)
+  constexpr const char* kUnplayable = ", so the save cannot be played";
+  // One line for the number, whatever is wrong with it.
+  if (tsv::HasFraction(t)) {
     tell(unread, [&] {
-      return lineNo(line) + ": item number " + std::to_string(*n) + " is below 0, so the save cannot be played";
+      return lineNo(line) + ": item number " + quoted(s) + kFraction + std::to_string(*n) +
+             (*n < 0 ? std::string(", which is below 0") + kUnplayable : std::string());
     });
+  } else if (*n < 0) {
+    tell(unread, [&] { return lineNo(line) + ": item number " + std::to_string(*n) + " is below 0" + kUnplayable; });
+  }
   return true;
+}
+
+int64_t rowReader::Number() {
+  int64_t v = 0;
+  tsv::ParseInt(trimmed(cells_.Next().String()), &v);
+  return v;
 }
 
 int64_t rowReader::Int(const char* field, int64_t lo, int64_t hi) {
@@ -70,6 +84,8 @@ int64_t rowReader::Int(const char* field, int64_t lo, int64_t hi) {
     k = tsv::Number::kOutOfRange;
     v = 0;
   }
+  if (k == tsv::Number::kNumber && tsv::HasFraction(t))
+    tell(unread_, [&] { return lineNo(line_) + ": " + field + " " + quoted(s) + kFraction + std::to_string(v); });
   cell(field, s, k, "0");
   return v;
 }
@@ -129,6 +145,10 @@ models::IntMap rowReader::Map(const char* field, bool sayKeyAlone) {
                                          : " is " + quoted(els[k + 1]) + (n == tsv::Number::kNone ? ", no number" : ", out of range")) +
                ", read as 0";
       });
+    } else if (tsv::HasFraction(t)) {
+      said.add(unread_, [&] {
+        return quoted(els[k]) + " is " + quoted(els[k + 1]) + ", not a plain whole number, read as " + std::to_string(v);
+      });
     }
     out[std::string(els[k])] = v;
   }
@@ -146,6 +166,8 @@ int64_t rowReader::element(std::string_view e, elementsSaid& said) {
     said.add(unread_, [&] {
       return (k == tsv::Number::kEmpty ? std::string("an element is empty") : quoted(e) + why(k)) + ", read as 0";
     });
+  } else if (tsv::HasFraction(t)) {
+    said.add(unread_, [&] { return quoted(e) + kFraction + std::to_string(v); });
   }
   return v;
 }

@@ -38,17 +38,20 @@ void tell(Unread* u, F make) {
 
 // Reads a row's first cell as its item number. A row without one (0
 // included, "none" all through the game) is said left out and gives false;
-// a number below 0 is said.
+// a number with a fraction or below 0 is said.
 bool rowNumber(const util::tsv::Row& row, int64_t line, Unread* unread, int64_t* n);
 
 // The cells of one row, read for the fields they hold. An empty cell reads
-// as a missing one, unsaid; text where a number belongs, or a number the
-// field cannot hold, reads as the codec reads it and is said.
+// as a missing one, unsaid; text where a number belongs, a number the
+// field cannot hold, or a fraction where it holds whole numbers reads as
+// the codec reads it and is said.
 class rowReader {
  public:
   rowReader(const util::tsv::Row& row, int64_t line, Unread* unread) : cells_{&row, 0}, line_(line), unread_(unread) {}
 
   std::string Text() { return cells_.Next().String(); }
+  // The row's number, which rowNumber has read and said already.
+  int64_t Number();
   int64_t Int(const char* field, int64_t lo = std::numeric_limits<int64_t>::min(),
               int64_t hi = std::numeric_limits<int64_t>::max());
   bool Bool(const char* field);
@@ -61,8 +64,8 @@ class rowReader {
   models::IntMap Map(const char* field, bool sayKeyAlone = true);
 
  private:
-  // What of a list cell's elements cannot be read: said once for the cell,
-  // the first of them in full.
+  // What of a list cell's elements cannot be read as written: said once
+  // for the cell, the first of them in full.
   struct elementsSaid {
     std::string first;
     int64_t others = 0;

@@ -29,7 +29,7 @@ constexpr size_t kCells = 57;
 // this one list.
 template <typename I, typename V>
 void eachField(I& it, V& v) {
-  v.Int("N", it.N);
+  v.Number("N", it.N);  // said with its row, not as a cell
   v.Int("OwnerN", it.OwnerN);
   v.Text("Name", it.Name);
   v.Int("Attack", it.Attack);
@@ -91,6 +91,7 @@ void eachField(I& it, V& v) {
 // The cells of an item, as the writer makes them.
 struct cellWriter {
   tsv::Row& r;
+  void Number(const char*, int64_t v) { r.push_back(tsv::Int(v)); }
   void Int(const char*, int64_t v) { r.push_back(tsv::Int(v)); }
   void Int32(const char*, int32_t v) { r.push_back(tsv::Int(v)); }
   void Text(const char*, const std::string& v) { r.push_back(tsv::String(v)); }
@@ -111,6 +112,7 @@ void itemRow(const models::Item& it, tsv::Row& r) {
 // The fields of an item, each from the row's next cell.
 struct cellReader {
   rowReader& c;
+  void Number(const char*, int64_t& v) { v = c.Number(); }
   void Int(const char* f, int64_t& v) { v = c.Int(f); }
   void Int32(const char* f, int32_t& v) {
     v = int32_t(c.Int(f, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));

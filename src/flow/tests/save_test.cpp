@@ -257,10 +257,10 @@ TEST(Save, RowsLoadUnderTheirNumbers) {
   EXPECT_EQ(g->Add(it), 4);
 }
 
-// A small game as the game saves it: a star, the player's team, the player
-// with coins (so that coins read as 0 show), a ship holding the largest
-// integer, and two numbers given out whose items are gone, so that AutoN
-// stands above every item.
+// A small game as the game saves it: a star with routes, the player's team,
+// the player with coins (so that coins read as 0 show) and ore, a beast
+// ship holding the largest integer, and two numbers given out whose items
+// are gone, so that AutoN stands above every item.
 struct SmallSave {
   models::Game g;
   std::string clean;
@@ -273,11 +273,13 @@ SmallSave smallSave() {
   models::Game& g = s.g;
   g.Turn = 7;
   auto add = [&](Item it) { return g.Add(std::make_shared<Item>(std::move(it))); };
-  s.star = add({.Name = "Ardent", .IsLocation = true});
+  s.star = add({.Name = "Ardent", .Routes = {12, 5}, .IsLocation = true});
   s.team = add({.Name = "player", .IsTeam = true});
-  g.Player = s.player = add({.TeamN = s.team, .Coins = 50000, .AtLocation = s.star, .IsActor = true});
+  g.Player = s.player =
+      add({.Inventory = {{"ore", 5}}, .TeamN = s.team, .Coins = 50000, .AtLocation = s.star, .IsActor = true});
   const int64_t gone = add({.Name = "sunk"});
-  s.ship = add({.Name = "last", .Coins = util::kSatMax, .IsShip = true});
+  s.ship = add({.Name = "last", .Coins = util::kSatMax, .Klass = "beast", .LogicFunc = "beast", .HasLogic = true,
+                .IsShip = true});
   add({.Name = "spare"});
   g.Del(g.AutoN);
   g.Del(gone);
@@ -348,6 +350,10 @@ TEST(Save, ASaveAnEditorTouchedLoadsAsTheGameWroteIt) {
        join({"   ", rows[0], rows[1], "  \r", rows[2], " \t ", rows[3], rows[4]}, "\n")},
       {"row numbers with a blank before and after", join(renumbered, "\n")},
       {"the player's Coins with blanks around", setCell(clean, s.player, 29, " 50000 ")},
+      {"blanks inside a list", setCell(clean, s.star, 31, "12; 5")},
+      {"blanks inside a keyed table", setCell(clean, s.player, 11, "ore; 5")},
+      {"blanks inside the header", join({"autoN;6;player;3;turn; 7", rows[1], rows[2], rows[3], rows[4]}, "\n")},
+      {"a line copied whole", join({rows[0], rows[1], rows[2], rows[3], rows[3], rows[4]}, "\n")},
       {"a byte-order mark", bom + clean},
       {"a byte-order mark with CRLF", bom + crlf(clean) + "\r\n"},
       {"the row numbered 0 an earlier run wrote", join({rows[0], phantom, rows[1], rows[2], rows[3], rows[4]}, "\n"),
@@ -415,9 +421,45 @@ TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
       {"Coins past the integers", setCell(s.clean, s.player, 29, "1e30"),
        [&](models::Game& g) { g.Get(s.player)->Coins = 0; },
        {"line 4: Coins \"1e30\" is out of range, read as 0"}},
+      {"Coins with a dot for thousands", setCell(s.clean, s.player, 29, "50.000"),
+       [&](models::Game& g) { g.Get(s.player)->Coins = 50; },
+       {"line 4: Coins \"50.000\" is not a plain whole number, read as 50"}},
+      {"Coins with a fraction", setCell(s.clean, s.player, 29, "3.9"),
+       [&](models::Game& g) { g.Get(s.player)->Coins = 3; },
+       {"line 4: Coins \"3.9\" is not a plain whole number, read as 3"}},
+      {"Coins written with an exponent", setCell(s.clean, s.player, 29, "1e5"),
+       [&](models::Game& g) { g.Get(s.player)->Coins = 100000; }},
+      {"a Seed past 32 bits", setCell(s.clean, s.player, 57, "4294967296"),
+       [&](models::Game& g) { g.Get(s.player)->Seed = 0; },
+       {"line 4: Seed \"4294967296\" is out of range, read as 0"}},
+      {"a route with a fraction", setCell(s.clean, s.star, 31, "12;5.5"),
+       [](models::Game&) {},
+       {"line 2: Routes \"12;5.5\": \"5.5\" is not a plain whole number, read as 5"}},
+      {"the header's turn with a point", withRows({"autoN;6;player;3;turn;7.0", rows[1], rows[2], rows[3], rows[4]}),
+       [](models::Game&) {},
+       {"line 1: the header \"autoN;6;player;3;turn;7.0\": \"turn\" is \"7.0\", not a plain whole number, read as 7"}},
       {"a row numbered 5S", withRows({rows[0], rows[1], rows[2], rows[3], "5S" + rows[4].substr(1)}),
        [&](models::Game& g) { g.Del(s.ship); },
        {"line 5: \"5S\" is no item number, so the row is left out"}},
+      {"a row numbered 91.5", withRows({rows[0], rows[1], rows[2], rows[3], "91.5" + rows[4].substr(1)}),
+       [&](models::Game& g) {
+         auto ship = std::make_shared<Item>(*s.g.Get(s.ship));
+         ship->N = 91;
+         g.Items[91] = ship;
+         g.Del(s.ship);
+         g.AutoN = 91;
+       },
+       {"line 5: item number \"91.5\" is not a plain whole number, read as 91"}},
+      {"a row numbered 0.5", withRows({rows[0], rows[1], rows[2], rows[3], "0.5" + rows[4].substr(1)}),
+       [&](models::Game& g) { g.Del(s.ship); },
+       {"line 5: \"0.5\" is no item number, so the row is left out"}},
+      {"a row numbered -4", withRows({rows[0], rows[1], rows[2], rows[3], rows[4], "-4" + rows[4].substr(1)}),
+       [&](models::Game& g) {
+         auto ship = std::make_shared<Item>(*s.g.Get(s.ship));
+         ship->N = -4;
+         g.Items[-4] = ship;
+       },
+       {"line 6: item number -4 is below 0, so the save cannot be played"}},
       {"a copy of the header after it", withRows({rows[0], rows[0], rows[1], rows[2], rows[3], rows[4]}),
        [](models::Game&) {},
        {"line 2: \"autoN;6;player;3;turn;7\" is no item number, so the row is left out"}},
