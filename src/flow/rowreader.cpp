@@ -47,15 +47,37 @@ const char* why(tsv::Number k) { return k == tsv::Number::kNone ? " is no number
 
 constexpr const char* kFraction = " is not a plain whole number, read as ";
 
+bool blankCell(const tsv::Value& c) { return c.String().find_first_not_of(" \r") == std::string::npos; }
+
+// A row with cells past an item's `cells` that hold more than blanks: a
+// tab typed into a cell moves every later one a field on. Tabs at a line
+// end move nothing.
+void sayExtraCells(const tsv::Row& row, size_t cells, int64_t line, Unread* unread) {
+  size_t n = row.size();
+  while (n > cells && blankCell(row[n - 1])) n--;
+  if (n <= cells) return;
+  const size_t extra = n - cells;
+  tell(unread, [&] {
+    return lineNo(line) + " has " + std::to_string(n) + " cells, " + std::to_string(extra) + " more than an item's " +
+           std::to_string(cells) +
+           (extra == 1 ? std::string(" (a tab typed into a cell?): from that tab on, each cell is read as the field "
+                                     "after its own")
+                       : " (" + std::to_string(extra) +
+                             " tabs typed into cells?): from the first of them on, each cell is read as a field "
+                             "after its own");
+  });
+}
+
 }  // namespace
 
-bool rowNumber(const tsv::Row& row, int64_t line, Unread* unread, int64_t* n) {
+bool rowNumber(const tsv::Row& row, size_t cells, int64_t line, Unread* unread, int64_t* n) {
   const std::string& s = row[0].String();
   const std::string_view t = trimmed(s);
   if (tsv::ParseInt(t, n) != tsv::Number::kNumber || *n == 0) {
     tell(unread, [&] { return lineNo(line) + ": " + quoted(s) + " is no item number, so the row is left out"; });
     return false;
   }
+  sayExtraCells(row, cells, line, unread);
   constexpr const char* kUnplayable = ", so the save cannot be played";
   // One line for the number, whatever is wrong with it.
   if (tsv::HasFraction(t)) {

@@ -37,9 +37,12 @@ void tell(Unread* u, F make) {
 }
 
 // Reads a row's first cell as its item number. A row without one (0
-// included, "none" all through the game) is said left out and gives false;
-// a number with a fraction or below 0 is said.
-bool rowNumber(const util::tsv::Row& row, int64_t line, Unread* unread, int64_t* n);
+// included, "none" all through the game) is said left out, alone, and gives
+// false. Otherwise what holds for the whole row is said before its cells'
+// lines: more than an item's `cells` cells (past them, cells of blanks
+// alone are tabs at a line end, and move nothing), then a number with a
+// fraction or below 0.
+bool rowNumber(const util::tsv::Row& row, size_t cells, int64_t line, Unread* unread, int64_t* n);
 
 // The cells of one row, read for the fields they hold. An empty cell reads
 // as a missing one, unsaid; text where a number belongs, a number the

@@ -223,7 +223,7 @@ models::GameP deserialize(std::string_view bytes, Unread* unread) {
     // 0 means "none" all through the game: an item under it would be found
     // wherever nothing is meant. A row without a number is left out whole.
     int64_t n = 0;
-    if (!reading::rowNumber(row, line, unread, &n)) continue;
+    if (!reading::rowNumber(row, kCells, line, unread, &n)) continue;
     auto it = std::make_shared<models::Item>();
     it->Init();
     rowReader c(row, line, unread);

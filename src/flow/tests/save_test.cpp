@@ -354,6 +354,8 @@ TEST(Save, ASaveAnEditorTouchedLoadsAsTheGameWroteIt) {
       {"blanks inside a keyed table", setCell(clean, s.player, 11, "ore; 5")},
       {"blanks inside the header", join({"autoN;6;player;3;turn; 7", rows[1], rows[2], rows[3], rows[4]}, "\n")},
       {"a line copied whole", join({rows[0], rows[1], rows[2], rows[3], rows[3], rows[4]}, "\n")},
+      {"two tabs at a line end", join({rows[0], rows[1], rows[2], rows[3], rows[4] + "\t\t"}, "\n")},
+      {"a note after the header", join({rows[0] + "\tmy game", rows[1], rows[2], rows[3], rows[4]}, "\n")},
       {"a byte-order mark", bom + clean},
       {"a byte-order mark with CRLF", bom + crlf(clean) + "\r\n"},
       {"the row numbered 0 an earlier run wrote", join({rows[0], phantom, rows[1], rows[2], rows[3], rows[4]}, "\n"),
@@ -411,6 +413,12 @@ TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
   std::vector<std::string> seven = {rows[0]};
   for (char c = 'a'; c < 'h'; c++) seven.push_back(std::string(1, c) + "\tjunk");
   seven.insert(seven.end(), rows.begin() + 1, rows.end());
+  const std::string tabbed = " (a tab typed into a cell?): from that tab on, each cell is read as the field after its own";
+  const std::string seed = split(rows[3], '\t').at(56);
+  ASSERT_GT(seed.size(), 5u);
+  // Three tabs typed into the ship's coins: its class lands in PathN, its
+  // LogicFunc in IsLocation.
+  const std::string threeTabs = setCell(s.clean, s.ship, 29, "92\t23\t37\t2036854775807");
   // The ship's row, its number the team's.
   std::string shipAsTeam = rows[4];
   shipAsTeam[0] = '2';
@@ -441,6 +449,32 @@ TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
       {"a row numbered 5S", withRows({rows[0], rows[1], rows[2], rows[3], "5S" + rows[4].substr(1)}),
        [&](models::Game& g) { g.Del(s.ship); },
        {"line 5: \"5S\" is no item number, so the row is left out"}},
+      {"a row numbered 5S with a tab too many", withRows({rows[0], rows[1], rows[2], rows[3], "5S\t" + rows[4].substr(1)}),
+       [&](models::Game& g) { g.Del(s.ship); },
+       {"line 5: \"5S\" is no item number, so the row is left out"}},
+      {"a tab inside the player's Seed", setCell(s.clean, s.player, 57, seed.substr(0, 5) + "\t" + seed.substr(5)),
+       [&](models::Game& g) { g.Get(s.player)->Seed = std::stoi(seed.substr(0, 5)); },
+       {"line 4 has 58 cells, 1 more than an item's 57" + tabbed}},
+      {"a tab after the ship's LogicFunc", setCell(s.clean, s.ship, 42, "beast\t"),
+       [&](models::Game& g) {
+         // Each flag takes the one before it: a pod, no ship, and Seed 0.
+         Item& it = *g.Get(s.ship);
+         it.HasLogic = false;
+         it.IsConsts = true;
+         it.IsShip = false;
+         it.IsPod = true;
+         it.Seed = 0;
+       },
+       {"line 5 has 58 cells, 1 more than an item's 57" + tabbed}},
+      {"three tabs in one row", threeTabs,
+       [&](models::Game& g) {
+         const auto cut = deserialize(rows[0] + "\n" + join(firstCells(split(threeTabs, '\n')[4], 57), "\t"));
+         g.Items[s.ship] = cut->Get(s.ship);
+         EXPECT_EQ(g.Get(s.ship)->Coins, 92);
+       },
+       {"line 5 has 60 cells, 3 more than an item's 57 (3 tabs typed into cells?): from the first of them on, each "
+        "cell is read as a field after its own",
+        "line 5: PathN \"beast\" is no number, read as 0", "line 5: IsLocation \"beast\" is no number, read as false"}},
       {"a row numbered 91.5", withRows({rows[0], rows[1], rows[2], rows[3], "91.5" + rows[4].substr(1)}),
        [&](models::Game& g) {
          auto ship = std::make_shared<Item>(*s.g.Get(s.ship));
