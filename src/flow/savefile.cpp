@@ -219,7 +219,7 @@ Loaded Load(const std::string& fname) {
     out.err = platform::errors::New("load: short read of " + fname);
     return out;
   }
-  out.game = deserialize(bytes, &out.unread);
+  out.game = deserialize(bytes, &out.unread, &out.places);
   out.bytes = std::move(bytes);
   return out;
 }

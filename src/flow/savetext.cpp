@@ -189,7 +189,7 @@ bool sameItem(const models::Item& a, const models::Item& b) {
 
 }  // namespace
 
-models::GameP deserialize(std::string_view bytes, Unread* unread) {
+models::GameP deserialize(std::string_view bytes, Unread* unread, Places* places) {
   auto g = models::NewGame();
   std::string buf;
   tsv::Table rows = tsv::Decode(asWritten(bytes, buf));
@@ -212,6 +212,7 @@ models::GameP deserialize(std::string_view bytes, Unread* unread) {
     g->AutoN = models::Get(counters, "autoN");
     g->Turn = models::Get(counters, "turn");
     g->Player = models::Get(counters, "player");
+    if (places) places->player = counters.count("player") > 0;
     i++;
   }
   // The line each stored number was read from.
@@ -242,19 +243,81 @@ models::GameP deserialize(std::string_view bytes, Unread* unread) {
       found.first->second = line;
     }
     g->Items[n] = it;
+    if (places && n == g->Player) places->playerRow = row;
   }
   // Game::Add must never hand out a number already loaded.
   if (!g->Items.empty()) g->AutoN = std::max(g->AutoN, g->Items.rbegin()->first);
+  if (places) places->lineOf = std::move(lineOf);
   return g;
 }
-std::string Unplayable(const models::Game& g) {
+
+namespace {
+
+// The cell, from 0, of the field named `name`.
+size_t cellOf(std::string_view name) {
+  struct finder {
+    std::string_view name;
+    size_t at = 0, found = kCells;
+    void see(const char* f) {
+      if (found == kCells && name == f) found = at;
+      at++;
+    }
+    void Number(const char* f, int64_t&) { see(f); }
+    void Int(const char* f, int64_t&) { see(f); }
+    void Int32(const char* f, int32_t&) { see(f); }
+    void Text(const char* f, std::string&) { see(f); }
+    void Flag(const char* f, bool&) { see(f); }
+    void Map(const char* f, models::IntMap&) { see(f); }
+    void List(const char* f, std::vector<int64_t>&) { see(f); }
+    void Set(const char* f, std::map<int64_t, bool>&) { see(f); }
+    void Colour(const char* f, int64_t&) { see(f); }
+    void Decimal(const char* f, double&) { see(f); }
+  };
+  models::Item it;
+  finder f{name};
+  eachField(it, f);
+  return f.found;
+}
+
+// The player's cell of `field` as the file holds it: "IsActor is empty",
+// "AtLocation is \"999\"". *empty tells which.
+std::string playerCell(const Places& where, const char* field, bool* empty) {
+  const size_t at = cellOf(field);
+  const std::string v = at < where.playerRow.size() ? where.playerRow[at].String() : std::string();
+  *empty = reading::trimmed(v).empty();
+  return std::string(field) + " is " + (*empty ? std::string("empty") : quoted(v));
+}
+
+}  // namespace
+
+std::string Unplayable(const models::Game& g, const Places* where) {
   if (!g.Items.empty() && g.Items.begin()->first < 0) return "an item numbered below 0";
   if (g.AutoN == std::numeric_limits<int64_t>::max()) return "no item number left";
   auto p = g.PlayerItem();
-  if (!p || !p->IsActor) return "no player";
-  auto at = g.Get(p->AtLocation);
-  if (!at || !at->IsLocation) return "the player is at no star";
-  return "";
+  auto at = p ? g.Get(p->AtLocation) : nullptr;
+  const bool noPlayer = !p || !p->IsActor;
+  if (!noPlayer && at && at->IsLocation) return "";
+  constexpr const char* kNoPlayer = "no player";
+  constexpr const char* kNoStar = "the player is at no star";
+  // A header without "player" has said so on its own line.
+  if (!where || !where->player) return noPlayer ? kNoPlayer : kNoStar;
+  if (!p) return "no row holds the header's player " + std::to_string(g.Player);
+  auto line = [&](int64_t n) {
+    auto found = where->lineOf.find(n);
+    return found == where->lineOf.end() ? std::string() : lineNo(found->second);
+  };
+  const std::string row = line(g.Player);
+  if (row.empty()) return noPlayer ? kNoPlayer : kNoStar;
+  const std::string place = row + ", the player's row: ";
+  bool empty = false;
+  if (noPlayer) return place + playerCell(*where, "IsActor", &empty) + ", so there is " + kNoPlayer;
+  std::string cause = place + playerCell(*where, "AtLocation", &empty);
+  if (at) {
+    cause += ", naming the row on " + line(p->AtLocation) + ", which is no location";
+  } else if (!empty) {
+    cause += ", naming no row";
+  }
+  return cause + ", so " + kNoStar;
 }
 
 }  // namespace flow

@@ -548,6 +548,50 @@ TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
   }
 }
 
+// A save that cannot be played for the player's row says which line and
+// cell; without the reading's places, and for a header without "player",
+// the causes stand alone.
+TEST(Save, AnUnplayableSaveNamesWhere) {
+  const SmallSave s = smallSave();
+  const auto& rows = s.rows;
+  ASSERT_EQ(testrows::lineOf(s.clean, s.player), 4);
+  ASSERT_EQ(testrows::lineOf(s.clean, s.team), 3);
+  const std::string row = "line 4, the player's row: ";
+  const std::string noStar = ", so the player is at no star";
+  const std::string noActor = setCell(s.clean, s.player, 49, "");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string why, plain;  // with the places, and without
+  };
+  const Case cases[] = {
+      {"a header without player", join({"autoN;6;turn;7", rows[1], rows[2], rows[3], rows[4]}, "\n"), "no player",
+       "no player"},
+      {"the header's player names no row", join({"autoN;6;player;79;turn;7", rows[1], rows[2], rows[3], rows[4]}, "\n"),
+       "no row holds the header's player 79", "no player"},
+      {"IsActor empty", noActor, row + "IsActor is empty, so there is no player", "no player"},
+      {"IsActor 0", setCell(s.clean, s.player, 49, "0"), row + "IsActor is \"0\", so there is no player", "no player"},
+      {"the player's row again, the later without IsActor",
+       join({rows[0], rows[1], rows[2], rows[3], rows[4], split(noActor, '\n')[3]}, "\n"),
+       "line 6, the player's row: IsActor is empty, so there is no player", "no player"},
+      {"AtLocation empty", setCell(s.clean, s.player, 34, " "), row + "AtLocation is empty" + noStar,
+       "the player is at no star"},
+      {"AtLocation names no row", setCell(s.clean, s.player, 34, "999"), row + "AtLocation is \"999\", naming no row" + noStar,
+       "the player is at no star"},
+      {"AtLocation names the team", setCell(s.clean, s.player, 34, "2"),
+       row + "AtLocation is \"2\", naming the row on line 3, which is no location" + noStar, "the player is at no star"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Places where;
+    auto g = deserialize(c.bytes, nullptr, &where);
+    EXPECT_EQ(Unplayable(*g, &where), c.why);
+    EXPECT_EQ(Unplayable(*g), c.plain);
+  }
+  Places where;
+  EXPECT_EQ(Unplayable(*deserialize(s.clean, nullptr, &where), &where), "");
+}
+
 // A save of a new game from seed s, and its parts.
 std::string realSave(uint64_t seed) {
   korvane::Driver d(seed);
