@@ -169,7 +169,8 @@ models::IntMap rowReader::Map(const char* field, bool sayKeyAlone) {
       });
     } else if (tsv::HasFraction(t)) {
       said.add(unread_, [&] {
-        return quoted(els[k]) + " is " + quoted(els[k + 1]) + ", not a plain whole number, read as " + std::to_string(v);
+        return quoted(els[k]) + " is " + quoted(els[k + 1]) + ", not a plain whole number, read as " +
+               std::to_string(v);
       });
     }
     out[std::string(els[k])] = v;

@@ -413,7 +413,8 @@ TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
   std::vector<std::string> seven = {rows[0]};
   for (char c = 'a'; c < 'h'; c++) seven.push_back(std::string(1, c) + "\tjunk");
   seven.insert(seven.end(), rows.begin() + 1, rows.end());
-  const std::string tabbed = " (a tab typed into a cell?): from that tab on, each cell is read as the field after its own";
+  const std::string tabbed =
+      " (a tab typed into a cell?): from that tab on, each cell is read as the field after its own";
   const std::string seed = split(rows[3], '\t').at(56);
   ASSERT_GT(seed.size(), 5u);
   // Three tabs typed into the ship's coins: its class lands in PathN, its
@@ -449,7 +450,8 @@ TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
       {"a row numbered 5S", withRows({rows[0], rows[1], rows[2], rows[3], "5S" + rows[4].substr(1)}),
        [&](models::Game& g) { g.Del(s.ship); },
        {"line 5: \"5S\" is no item number, so the row is left out"}},
-      {"a row numbered 5S with a tab too many", withRows({rows[0], rows[1], rows[2], rows[3], "5S\t" + rows[4].substr(1)}),
+      {"a row numbered 5S with a tab too many",
+       withRows({rows[0], rows[1], rows[2], rows[3], "5S\t" + rows[4].substr(1)}),
        [&](models::Game& g) { g.Del(s.ship); },
        {"line 5: \"5S\" is no item number, so the row is left out"}},
       {"a tab inside the player's Seed", setCell(s.clean, s.player, 57, seed.substr(0, 5) + "\t" + seed.substr(5)),
@@ -576,10 +578,11 @@ TEST(Save, AnUnplayableSaveNamesWhere) {
        "line 6, the player's row: IsActor is empty, so there is no player", "no player"},
       {"AtLocation empty", setCell(s.clean, s.player, 34, " "), row + "AtLocation is empty" + noStar,
        "the player is at no star"},
-      {"AtLocation names no row", setCell(s.clean, s.player, 34, "999"), row + "AtLocation is \"999\", naming no row" + noStar,
-       "the player is at no star"},
+      {"AtLocation names no row", setCell(s.clean, s.player, 34, "999"),
+       row + "AtLocation is \"999\", naming no row" + noStar, "the player is at no star"},
       {"AtLocation names the team", setCell(s.clean, s.player, 34, "2"),
-       row + "AtLocation is \"2\", naming the row on line 3, which is no location" + noStar, "the player is at no star"},
+       row + "AtLocation is \"2\", naming the row on line 3, which is no location" + noStar,
+       "the player is at no star"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

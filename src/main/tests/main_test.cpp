@@ -169,7 +169,8 @@ TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
       // Six: the sixth is counted.
       {"\n0\n0\n0\n0\n0\n0",
        path + " line 2: \"0" + leftOut + path + " line 3: \"0" + leftOut + path + " line 4: \"0" + leftOut + path +
-           " line 5: \"0" + leftOut + path + " line 6: \"0" + leftOut + path + ": 1 more like these, not shown\n" + kept},
+           " line 5: \"0" + leftOut + path + " line 6: \"0" + leftOut + path + ": 1 more like these, not shown\n" +
+           kept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
