@@ -248,8 +248,9 @@ Loaded Load(const std::string& fname) {
   std::string bytes;
   out.err = ReadBytes(fname, &bytes, &out.missing);
   if (out.err) return out;
-  out.game = deserialize(bytes, &out.unread);
+  out.game = deserialize(bytes, &out.unread, &out.places);
   out.bytes = std::move(bytes);
   return out;
 }
+
 }  // namespace flow

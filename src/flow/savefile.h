@@ -80,6 +80,7 @@ struct Loaded {
   bool missing = false;        // the file does not exist (err is set too)
   std::string bytes;           // what was read, as it was
   Unread unread;               // what of it could not be read as written
+  Places places;               // where it found each row, to say why it cannot be played
 };
 // Reads the whole file; a failed or short read is an error, and so is
 // anything but a regular file of at most kMaxSaveBytes.

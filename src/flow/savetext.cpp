@@ -1,13 +1,18 @@
 #include "flow/savetext.h"
 
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <utility>
 
+#include "flow/rowreader.h"
+
 namespace flow {
 
 namespace tsv = util::tsv;
+using reading::lineNo;
+using reading::quoted;
+using reading::rowReader;
+using reading::tell;
 
 const tsv::Value& tsvIter::Next() {
   static const tsv::Value empty;
@@ -24,7 +29,7 @@ constexpr size_t kCells = 57;
 // this one list.
 template <typename I, typename V>
 void eachField(I& it, V& v) {
-  v.Int("N", it.N);
+  v.Number("N", it.N);  // said with its row, not as a cell
   v.Int("OwnerN", it.OwnerN);
   v.Text("Name", it.Name);
   v.Int("Attack", it.Attack);
@@ -86,6 +91,7 @@ void eachField(I& it, V& v) {
 // The cells of an item, as the writer makes them.
 struct cellWriter {
   tsv::Row& r;
+  void Number(const char*, int64_t v) { r.push_back(tsv::Int(v)); }
   void Int(const char*, int64_t v) { r.push_back(tsv::Int(v)); }
   void Int32(const char*, int32_t v) { r.push_back(tsv::Int(v)); }
   void Text(const char*, const std::string& v) { r.push_back(tsv::String(v)); }
@@ -103,192 +109,10 @@ void itemRow(const models::Item& it, tsv::Row& r) {
   eachField(it, w);
 }
 
-// Without the blanks a hand edit may leave around a number.
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-// A text found in the file, in quotes, cut short when long and with its
-// control characters shown rather than sent to the terminal.
-std::string quoted(std::string_view s) {
-  constexpr size_t kLong = 32, kCut = 28;
-  const bool cut = s.size() > kLong;
-  if (cut) {
-    size_t n = kCut;
-    // Not inside a UTF-8 character.
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) n--;
-    s = s.substr(0, n);
-  }
-  std::string out = "\"";
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u == '\r') {
-      out += "\\r";
-    } else if (u < 0x20 || u == 0x7f) {
-      char b[8];
-      std::snprintf(b, sizeof b, "\\x%02x", unsigned(u));
-      out += b;
-    } else {
-      out.push_back(c);
-    }
-  }
-  if (cut) out += "...";
-  out.push_back('"');
-  return out;
-}
-
-std::string lineNo(int64_t line) { return "line " + std::to_string(line); }
-
-// Adds the line make() builds, or only counts it once kShown are there:
-// the fuzzer reads every input, so nothing more is built.
-template <typename F>
-void tell(Unread* u, F make) {
-  if (!u) return;
-  if (u->lines.size() < Unread::kShown) {
-    u->lines.push_back(make());
-  } else {
-    u->more++;
-  }
-}
-
-const char* why(tsv::Number k) { return k == tsv::Number::kNone ? " is no number" : " is out of range"; }
-
-// The cells of one row, read for the fields they hold. An empty cell reads
-// as a missing one, unsaid; text where a number belongs, or a number the
-// field cannot hold, reads as the codec reads it and is said.
-class rowReader {
- public:
-  rowReader(const tsv::Row& row, int64_t line, Unread* unread) : cells_{&row, 0}, line_(line), unread_(unread) {}
-
-  std::string Text() { return cells_.Next().String(); }
-
-  int64_t Int(const char* field, int64_t lo = std::numeric_limits<int64_t>::min(),
-              int64_t hi = std::numeric_limits<int64_t>::max()) {
-    const std::string& s = cells_.Next().String();
-    int64_t v = 0;
-    tsv::Number k = tsv::ParseInt(trimmed(s), &v);
-    if (k == tsv::Number::kNumber && (v < lo || v > hi)) {
-      k = tsv::Number::kOutOfRange;
-      v = 0;
-    }
-    cell(field, s, k, "0");
-    return v;
-  }
-
-  bool Bool(const char* field) {
-    const std::string& s = cells_.Next().String();
-    double f = 0;
-    cell(field, s, tsv::ParseFloat(trimmed(s), &f), "false");
-    return f != 0;
-  }
-
-  int64_t Hex(const char* field) {
-    const std::string& s = cells_.Next().String();
-    int64_t v = 0;
-    cell(field, s, tsv::ParseHex(trimmed(s), &v), "no colour");
-    return v;
-  }
-
-  double Float(const char* field) {
-    const std::string& s = cells_.Next().String();
-    double f = 0;
-    cell(field, s, tsv::ParseFloat(trimmed(s), &f), "0");
-    return f;
-  }
-
-  std::vector<int64_t> List(const char* field) {
-    const std::string& s = cells_.Next().String();
-    std::vector<int64_t> out;
-    elementsSaid said;
-    for (std::string_view e : tsv::Elements(s)) out.push_back(element(e, said));
-    sayElements(field, s, said);
-    return out;
-  }
-
-  std::map<int64_t, bool> Set(const char* field) {
-    const std::string& s = cells_.Next().String();
-    std::map<int64_t, bool> out;
-    elementsSaid said;
-    for (std::string_view e : tsv::Elements(s)) out[element(e, said)] = true;
-    sayElements(field, s, said);
-    return out;
-  }
-
-  // Keys are text, kept as they stand; a later pair with the same key
-  // replaces an earlier one.
-  models::IntMap Map(const char* field, bool sayKeyAlone = true) {
-    const std::string& s = cells_.Next().String();
-    models::IntMap out;
-    elementsSaid said;
-    const auto els = tsv::Elements(s);
-    for (size_t k = 0; k + 1 < els.size(); k += 2) {
-      int64_t v = 0;
-      const tsv::Number n = tsv::ParseInt(trimmed(els[k + 1]), &v);
-      if (n != tsv::Number::kNumber)
-        said.add(unread_, [&] {
-          return quoted(els[k]) +
-                 (n == tsv::Number::kEmpty ? std::string(" is empty")
-                                           : " is " + quoted(els[k + 1]) + (n == tsv::Number::kNone ? ", no number" : ", out of range")) +
-                 ", read as 0";
-        });
-      out[std::string(els[k])] = v;
-    }
-    if (sayKeyAlone && els.size() % 2 == 1)
-      said.add(unread_, [&] { return quoted(els.back()) + " has no value, so it is left out"; });
-    sayElements(field, s, said);
-    return out;
-  }
-
- private:
-  // What of a list cell's elements cannot be read: said once for the cell,
-  // the first of them in full.
-  struct elementsSaid {
-    std::string first;
-    int64_t others = 0;
-    template <typename F>
-    void add(const Unread* u, F make) {
-      if (!u) return;
-      if (first.empty()) {
-        first = make();
-      } else {
-        others++;
-      }
-    }
-  };
-
-  int64_t element(std::string_view e, elementsSaid& said) {
-    int64_t v = 0;
-    const tsv::Number k = tsv::ParseInt(trimmed(e), &v);
-    if (k != tsv::Number::kNumber)
-      said.add(unread_, [&] {
-        return (k == tsv::Number::kEmpty ? std::string("an element is empty") : quoted(e) + why(k)) + ", read as 0";
-      });
-    return v;
-  }
-
-  void sayElements(const char* field, std::string_view s, const elementsSaid& said) {
-    if (said.first.empty()) return;
-    tell(unread_, [&] {
-      return lineNo(line_) + ": " + field + " " + quoted(s) + ": " + said.first +
-             (said.others > 0 ? " (and " + std::to_string(said.others) + " more)" : "");
-    });
-  }
-
-  void cell(const char* field, std::string_view s, tsv::Number k, const char* as) {
-    if (k == tsv::Number::kNumber || k == tsv::Number::kEmpty) return;
-    tell(unread_, [&] { return lineNo(line_) + ": " + field + " " + quoted(s) + why(k) + ", read as " + as; });
-  }
-
-  tsvIter cells_;
-  int64_t line_;
-  Unread* unread_;
-};
-
 // The fields of an item, each from the row's next cell.
 struct cellReader {
   rowReader& c;
+  void Number(const char*, int64_t& v) { v = c.Number(); }
   void Int(const char* f, int64_t& v) { v = c.Int(f); }
   void Int32(const char* f, int32_t& v) {
     v = int32_t(c.Int(f, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -365,7 +189,7 @@ bool sameItem(const models::Item& a, const models::Item& b) {
 
 }  // namespace
 
-models::GameP deserialize(std::string_view bytes, Unread* unread) {
+models::GameP deserialize(std::string_view bytes, Unread* unread, Places* places) {
   auto g = models::NewGame();
   std::string buf;
   tsv::Table rows = tsv::Decode(asWritten(bytes, buf));
@@ -388,6 +212,7 @@ models::GameP deserialize(std::string_view bytes, Unread* unread) {
     g->AutoN = models::Get(counters, "autoN");
     g->Turn = models::Get(counters, "turn");
     g->Player = models::Get(counters, "player");
+    if (places) places->player = counters.count("player") > 0;
     i++;
   }
   // The line each stored number was read from.
@@ -399,12 +224,7 @@ models::GameP deserialize(std::string_view bytes, Unread* unread) {
     // 0 means "none" all through the game: an item under it would be found
     // wherever nothing is meant. A row without a number is left out whole.
     int64_t n = 0;
-    if (tsv::ParseInt(trimmed(row[0].String()), &n) != tsv::Number::kNumber || n == 0) {
-      tell(unread, [&] { return lineNo(line) + ": " + quoted(row[0].String()) + " is no item number, so the row is left out"; });
-      continue;
-    }
-    if (n < 0)
-      tell(unread, [&] { return lineNo(line) + ": item number " + std::to_string(n) + " is below 0, so the save cannot be played"; });
+    if (!reading::rowNumber(row, kCells, line, unread, &n)) continue;
     auto it = std::make_shared<models::Item>();
     it->Init();
     rowReader c(row, line, unread);
@@ -423,19 +243,81 @@ models::GameP deserialize(std::string_view bytes, Unread* unread) {
       found.first->second = line;
     }
     g->Items[n] = it;
+    if (places && n == g->Player) places->playerRow = row;
   }
   // Game::Add must never hand out a number already loaded.
   if (!g->Items.empty()) g->AutoN = std::max(g->AutoN, g->Items.rbegin()->first);
+  if (places) places->lineOf = std::move(lineOf);
   return g;
 }
-std::string Unplayable(const models::Game& g) {
+
+namespace {
+
+// The cell, from 0, of the field named `name`.
+size_t cellOf(std::string_view name) {
+  struct finder {
+    std::string_view name;
+    size_t at = 0, found = kCells;
+    void see(const char* f) {
+      if (found == kCells && name == f) found = at;
+      at++;
+    }
+    void Number(const char* f, int64_t&) { see(f); }
+    void Int(const char* f, int64_t&) { see(f); }
+    void Int32(const char* f, int32_t&) { see(f); }
+    void Text(const char* f, std::string&) { see(f); }
+    void Flag(const char* f, bool&) { see(f); }
+    void Map(const char* f, models::IntMap&) { see(f); }
+    void List(const char* f, std::vector<int64_t>&) { see(f); }
+    void Set(const char* f, std::map<int64_t, bool>&) { see(f); }
+    void Colour(const char* f, int64_t&) { see(f); }
+    void Decimal(const char* f, double&) { see(f); }
+  };
+  models::Item it;
+  finder f{name};
+  eachField(it, f);
+  return f.found;
+}
+
+// The player's cell of `field` as the file holds it: "IsActor is empty",
+// "AtLocation is \"999\"". *empty tells which.
+std::string playerCell(const Places& where, const char* field, bool* empty) {
+  const size_t at = cellOf(field);
+  const std::string v = at < where.playerRow.size() ? where.playerRow[at].String() : std::string();
+  *empty = reading::trimmed(v).empty();
+  return std::string(field) + " is " + (*empty ? std::string("empty") : quoted(v));
+}
+
+}  // namespace
+
+std::string Unplayable(const models::Game& g, const Places* where) {
   if (!g.Items.empty() && g.Items.begin()->first < 0) return "an item numbered below 0";
   if (g.AutoN == std::numeric_limits<int64_t>::max()) return "no item number left";
   auto p = g.PlayerItem();
-  if (!p || !p->IsActor) return "no player";
-  auto at = g.Get(p->AtLocation);
-  if (!at || !at->IsLocation) return "the player is at no star";
-  return "";
+  auto at = p ? g.Get(p->AtLocation) : nullptr;
+  const bool noPlayer = !p || !p->IsActor;
+  if (!noPlayer && at && at->IsLocation) return "";
+  constexpr const char* kNoPlayer = "no player";
+  constexpr const char* kNoStar = "the player is at no star";
+  // A header without "player" has said so on its own line.
+  if (!where || !where->player) return noPlayer ? kNoPlayer : kNoStar;
+  if (!p) return "no row holds the header's player " + std::to_string(g.Player);
+  auto line = [&](int64_t n) {
+    auto found = where->lineOf.find(n);
+    return found == where->lineOf.end() ? std::string() : lineNo(found->second);
+  };
+  const std::string row = line(g.Player);
+  if (row.empty()) return noPlayer ? kNoPlayer : kNoStar;
+  const std::string place = row + ", the player's row: ";
+  bool empty = false;
+  if (noPlayer) return place + playerCell(*where, "IsActor", &empty) + ", so there is " + kNoPlayer;
+  std::string cause = place + playerCell(*where, "AtLocation", &empty);
+  if (at) {
+    cause += ", naming the row on " + line(p->AtLocation) + ", which is no location";
+  } else if (!empty) {
+    cause += ", naming no row";
+  }
+  return cause + ", so " + kNoStar;
 }
 
 }  // namespace flow

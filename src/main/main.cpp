@@ -52,7 +52,7 @@ models::GameP restore(bool shared) {
   if (l.missing) return nullptr;
   for (const std::string& line : l.unread.lines) say(path + " " + line);
   if (l.unread.more > 0) say(path + ": " + std::to_string(l.unread.more) + " more like these, not shown");
-  std::string why = l.err ? l.err.Text() : flow::Unplayable(*l.game);
+  std::string why = l.err ? l.err.Text() : flow::Unplayable(*l.game, &l.places);
   if (why.empty()) {
     flow::Options().reference = l.bytes;
     // The second copy saves nothing, so it has nothing to keep.

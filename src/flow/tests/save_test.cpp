@@ -257,10 +257,10 @@ TEST(Save, RowsLoadUnderTheirNumbers) {
   EXPECT_EQ(g->Add(it), 4);
 }
 
-// A small game as the game saves it: a star, the player's team, the player
-// with coins (so that coins read as 0 show), a ship holding the largest
-// integer, and two numbers given out whose items are gone, so that AutoN
-// stands above every item.
+// A small game as the game saves it: a star with routes, the player's team,
+// the player with coins (so that coins read as 0 show) and ore, a beast
+// ship holding the largest integer, and two numbers given out whose items
+// are gone, so that AutoN stands above every item.
 struct SmallSave {
   models::Game g;
   std::string clean;
@@ -273,11 +273,13 @@ SmallSave smallSave() {
   models::Game& g = s.g;
   g.Turn = 7;
   auto add = [&](Item it) { return g.Add(std::make_shared<Item>(std::move(it))); };
-  s.star = add({.Name = "Ardent", .IsLocation = true});
+  s.star = add({.Name = "Ardent", .Routes = {12, 5}, .IsLocation = true});
   s.team = add({.Name = "player", .IsTeam = true});
-  g.Player = s.player = add({.TeamN = s.team, .Coins = 50000, .AtLocation = s.star, .IsActor = true});
+  g.Player = s.player =
+      add({.Inventory = {{"ore", 5}}, .TeamN = s.team, .Coins = 50000, .AtLocation = s.star, .IsActor = true});
   const int64_t gone = add({.Name = "sunk"});
-  s.ship = add({.Name = "last", .Coins = util::kSatMax, .IsShip = true});
+  s.ship = add({.Name = "last", .Coins = util::kSatMax, .Klass = "beast", .LogicFunc = "beast", .HasLogic = true,
+                .IsShip = true});
   add({.Name = "spare"});
   g.Del(g.AutoN);
   g.Del(gone);
@@ -348,6 +350,12 @@ TEST(Save, ASaveAnEditorTouchedLoadsAsTheGameWroteIt) {
        join({"   ", rows[0], rows[1], "  \r", rows[2], " \t ", rows[3], rows[4]}, "\n")},
       {"row numbers with a blank before and after", join(renumbered, "\n")},
       {"the player's Coins with blanks around", setCell(clean, s.player, 29, " 50000 ")},
+      {"blanks inside a list", setCell(clean, s.star, 31, "12; 5")},
+      {"blanks inside a keyed table", setCell(clean, s.player, 11, "ore; 5")},
+      {"blanks inside the header", join({"autoN;6;player;3;turn; 7", rows[1], rows[2], rows[3], rows[4]}, "\n")},
+      {"a line copied whole", join({rows[0], rows[1], rows[2], rows[3], rows[3], rows[4]}, "\n")},
+      {"two tabs at a line end", join({rows[0], rows[1], rows[2], rows[3], rows[4] + "\t\t"}, "\n")},
+      {"a note after the header", join({rows[0] + "\tmy game", rows[1], rows[2], rows[3], rows[4]}, "\n")},
       {"a byte-order mark", bom + clean},
       {"a byte-order mark with CRLF", bom + crlf(clean) + "\r\n"},
       {"the row numbered 0 an earlier run wrote", join({rows[0], phantom, rows[1], rows[2], rows[3], rows[4]}, "\n"),
@@ -405,6 +413,13 @@ TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
   std::vector<std::string> seven = {rows[0]};
   for (char c = 'a'; c < 'h'; c++) seven.push_back(std::string(1, c) + "\tjunk");
   seven.insert(seven.end(), rows.begin() + 1, rows.end());
+  const std::string tabbed =
+      " (a tab typed into a cell?): from that tab on, each cell is read as the field after its own";
+  const std::string seed = split(rows[3], '\t').at(56);
+  ASSERT_GT(seed.size(), 5u);
+  // Three tabs typed into the ship's coins: its class lands in PathN, its
+  // LogicFunc in IsLocation.
+  const std::string threeTabs = setCell(s.clean, s.ship, 29, "92\t23\t37\t2036854775807");
   // The ship's row, its number the team's.
   std::string shipAsTeam = rows[4];
   shipAsTeam[0] = '2';
@@ -415,9 +430,72 @@ TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
       {"Coins past the integers", setCell(s.clean, s.player, 29, "1e30"),
        [&](models::Game& g) { g.Get(s.player)->Coins = 0; },
        {"line 4: Coins \"1e30\" is out of range, read as 0"}},
+      {"Coins with a dot for thousands", setCell(s.clean, s.player, 29, "50.000"),
+       [&](models::Game& g) { g.Get(s.player)->Coins = 50; },
+       {"line 4: Coins \"50.000\" is not a plain whole number, read as 50"}},
+      {"Coins with a fraction", setCell(s.clean, s.player, 29, "3.9"),
+       [&](models::Game& g) { g.Get(s.player)->Coins = 3; },
+       {"line 4: Coins \"3.9\" is not a plain whole number, read as 3"}},
+      {"Coins written with an exponent", setCell(s.clean, s.player, 29, "1e5"),
+       [&](models::Game& g) { g.Get(s.player)->Coins = 100000; }},
+      {"a Seed past 32 bits", setCell(s.clean, s.player, 57, "4294967296"),
+       [&](models::Game& g) { g.Get(s.player)->Seed = 0; },
+       {"line 4: Seed \"4294967296\" is out of range, read as 0"}},
+      {"a route with a fraction", setCell(s.clean, s.star, 31, "12;5.5"),
+       [](models::Game&) {},
+       {"line 2: Routes \"12;5.5\": \"5.5\" is not a plain whole number, read as 5"}},
+      {"the header's turn with a point", withRows({"autoN;6;player;3;turn;7.0", rows[1], rows[2], rows[3], rows[4]}),
+       [](models::Game&) {},
+       {"line 1: the header \"autoN;6;player;3;turn;7.0\": \"turn\" is \"7.0\", not a plain whole number, read as 7"}},
       {"a row numbered 5S", withRows({rows[0], rows[1], rows[2], rows[3], "5S" + rows[4].substr(1)}),
        [&](models::Game& g) { g.Del(s.ship); },
        {"line 5: \"5S\" is no item number, so the row is left out"}},
+      {"a row numbered 5S with a tab too many",
+       withRows({rows[0], rows[1], rows[2], rows[3], "5S\t" + rows[4].substr(1)}),
+       [&](models::Game& g) { g.Del(s.ship); },
+       {"line 5: \"5S\" is no item number, so the row is left out"}},
+      {"a tab inside the player's Seed", setCell(s.clean, s.player, 57, seed.substr(0, 5) + "\t" + seed.substr(5)),
+       [&](models::Game& g) { g.Get(s.player)->Seed = std::stoi(seed.substr(0, 5)); },
+       {"line 4 has 58 cells, 1 more than an item's 57" + tabbed}},
+      {"a tab after the ship's LogicFunc", setCell(s.clean, s.ship, 42, "beast\t"),
+       [&](models::Game& g) {
+         // Each flag takes the one before it: a pod, no ship, and Seed 0.
+         Item& it = *g.Get(s.ship);
+         it.HasLogic = false;
+         it.IsConsts = true;
+         it.IsShip = false;
+         it.IsPod = true;
+         it.Seed = 0;
+       },
+       {"line 5 has 58 cells, 1 more than an item's 57" + tabbed}},
+      {"three tabs in one row", threeTabs,
+       [&](models::Game& g) {
+         const auto cut = deserialize(rows[0] + "\n" + join(firstCells(split(threeTabs, '\n')[4], 57), "\t"));
+         g.Items[s.ship] = cut->Get(s.ship);
+         EXPECT_EQ(g.Get(s.ship)->Coins, 92);
+       },
+       {"line 5 has 60 cells, 3 more than an item's 57 (3 tabs typed into cells?): from the first of them on, each "
+        "cell is read as a field after its own",
+        "line 5: PathN \"beast\" is no number, read as 0", "line 5: IsLocation \"beast\" is no number, read as false"}},
+      {"a row numbered 91.5", withRows({rows[0], rows[1], rows[2], rows[3], "91.5" + rows[4].substr(1)}),
+       [&](models::Game& g) {
+         auto ship = std::make_shared<Item>(*s.g.Get(s.ship));
+         ship->N = 91;
+         g.Items[91] = ship;
+         g.Del(s.ship);
+         g.AutoN = 91;
+       },
+       {"line 5: item number \"91.5\" is not a plain whole number, read as 91"}},
+      {"a row numbered 0.5", withRows({rows[0], rows[1], rows[2], rows[3], "0.5" + rows[4].substr(1)}),
+       [&](models::Game& g) { g.Del(s.ship); },
+       {"line 5: \"0.5\" is no item number, so the row is left out"}},
+      {"a row numbered -4", withRows({rows[0], rows[1], rows[2], rows[3], rows[4], "-4" + rows[4].substr(1)}),
+       [&](models::Game& g) {
+         auto ship = std::make_shared<Item>(*s.g.Get(s.ship));
+         ship->N = -4;
+         g.Items[-4] = ship;
+       },
+       {"line 6: item number -4 is below 0, so the save cannot be played"}},
       {"a copy of the header after it", withRows({rows[0], rows[0], rows[1], rows[2], rows[3], rows[4]}),
        [](models::Game&) {},
        {"line 2: \"autoN;6;player;3;turn;7\" is no item number, so the row is left out"}},
@@ -470,6 +548,51 @@ TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
     EXPECT_EQ(unread.more, c.more);
     expectGame(*want, *got);
   }
+}
+
+// A save that cannot be played for the player's row says which line and
+// cell; without the reading's places, and for a header without "player",
+// the causes stand alone.
+TEST(Save, AnUnplayableSaveNamesWhere) {
+  const SmallSave s = smallSave();
+  const auto& rows = s.rows;
+  ASSERT_EQ(testrows::lineOf(s.clean, s.player), 4);
+  ASSERT_EQ(testrows::lineOf(s.clean, s.team), 3);
+  const std::string row = "line 4, the player's row: ";
+  const std::string noStar = ", so the player is at no star";
+  const std::string noActor = setCell(s.clean, s.player, 49, "");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string why, plain;  // with the places, and without
+  };
+  const Case cases[] = {
+      {"a header without player", join({"autoN;6;turn;7", rows[1], rows[2], rows[3], rows[4]}, "\n"), "no player",
+       "no player"},
+      {"the header's player names no row", join({"autoN;6;player;79;turn;7", rows[1], rows[2], rows[3], rows[4]}, "\n"),
+       "no row holds the header's player 79", "no player"},
+      {"IsActor empty", noActor, row + "IsActor is empty, so there is no player", "no player"},
+      {"IsActor 0", setCell(s.clean, s.player, 49, "0"), row + "IsActor is \"0\", so there is no player", "no player"},
+      {"the player's row again, the later without IsActor",
+       join({rows[0], rows[1], rows[2], rows[3], rows[4], split(noActor, '\n')[3]}, "\n"),
+       "line 6, the player's row: IsActor is empty, so there is no player", "no player"},
+      {"AtLocation empty", setCell(s.clean, s.player, 34, " "), row + "AtLocation is empty" + noStar,
+       "the player is at no star"},
+      {"AtLocation names no row", setCell(s.clean, s.player, 34, "999"),
+       row + "AtLocation is \"999\", naming no row" + noStar, "the player is at no star"},
+      {"AtLocation names the team", setCell(s.clean, s.player, 34, "2"),
+       row + "AtLocation is \"2\", naming the row on line 3, which is no location" + noStar,
+       "the player is at no star"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Places where;
+    auto g = deserialize(c.bytes, nullptr, &where);
+    EXPECT_EQ(Unplayable(*g, &where), c.why);
+    EXPECT_EQ(Unplayable(*g), c.plain);
+  }
+  Places where;
+  EXPECT_EQ(Unplayable(*deserialize(s.clean, nullptr, &where), &where), "");
 }
 
 // A save of a new game from seed s, and its parts.

@@ -166,6 +166,11 @@ TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
       {"\n0\t0\t\t0", path + " line 2: \"0" + leftOut + kept},
       {"\n0\n\tname\n0\t5",
        path + " line 2: \"0" + leftOut + path + " line 3: \"" + leftOut + path + " line 4: \"0" + leftOut + kept},
+      // Six: the sixth is counted.
+      {"\n0\n0\n0\n0\n0\n0",
+       path + " line 2: \"0" + leftOut + path + " line 3: \"0" + leftOut + path + " line 4: \"0" + leftOut + path +
+           " line 5: \"0" + leftOut + path + " line 6: \"0" + leftOut + path + ": 1 more like these, not shown\n" +
+           kept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
@@ -267,8 +272,9 @@ TEST(Main, AHandEditedSaveIsKeptAsItWas) {
   EXPECT_EQ(keptFiles(d), (Files{{"save.tsv.kept", "an older edit"}, {"save.tsv.kept.1", e.edited}}));
 }
 
-// The typo in the player's own row number is said before the line that
-// moves the save aside, which keeps it; no copy is made of it.
+// What the reading could not take is said before the line that moves the
+// save aside, which names the player's row and cell; the save is kept
+// there, and no copy is made of it.
 TEST(Main, TheLinesComeBeforeAnUnplayableSaveIsMovedAside) {
   Driver d(6);
   const Edited e = editedSave(d);
@@ -278,18 +284,34 @@ TEST(Main, TheLinesComeBeforeAnUnplayableSaveIsMovedAside) {
   const int64_t line = flow::testrows::lineOf(e.saved, n);
   auto rows = flow::testrows::split(e.saved, '\n');
   rows[size_t(line - 1)].insert(1, "q");
-  const std::string typo = flow::testrows::join(rows, "\n");
-  flow::testfiles::writeFile(d.SavePath(), typo);
-  ::testing::internal::CaptureStdout();
-  d.Start();
-  const std::string out = ::testing::internal::GetCapturedStdout();
   const std::string number = player.substr(0, 1) + "q" + player.substr(1);
-  const std::string want = path + " line " + std::to_string(line) + ": \"" + number +
-                           "\" is no item number, so the row is left out\n" + path +
-                           " cannot be played (no player): moved to " + path + ".bad, starting a new game\n";
-  EXPECT_EQ(out.substr(0, want.size()), want);
-  EXPECT_EQ(flow::testfiles::readFile(d.SavePath() + ".bad"), typo);
-  EXPECT_TRUE(keptFiles(d).empty());
+  const std::string row = "line " + std::to_string(line) + ", the player's row: ";
+  struct Case {
+    const char* name;
+    std::string bytes, said, why;
+  };
+  const Case cases[] = {
+      {"a typo in the player's row number", flow::testrows::join(rows, "\n"),
+       path + " line " + std::to_string(line) + ": \"" + number + "\" is no item number, so the row is left out\n",
+       "no row holds the header's player " + player},
+      {"the player's AtLocation emptied", flow::testrows::setCell(e.saved, n, 34, ""), "",
+       row + "AtLocation is empty, so the player is at no star"},
+      {"the player's IsActor emptied", flow::testrows::setCell(e.saved, n, 49, ""), "",
+       row + "IsActor is empty, so there is no player"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(d.SavePath() + ".bad");
+    flow::testfiles::writeFile(d.SavePath(), c.bytes);
+    ::testing::internal::CaptureStdout();
+    d.Start();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string want =
+        c.said + path + " cannot be played (" + c.why + "): moved to " + path + ".bad, starting a new game\n";
+    EXPECT_EQ(out.substr(0, want.size()), want);
+    EXPECT_EQ(flow::testfiles::readFile(d.SavePath() + ".bad"), c.bytes);
+    EXPECT_TRUE(keptFiles(d).empty());
+  }
 }
 
 // A second copy in the folder saves nothing, so it keeps nothing either;

@@ -156,6 +156,14 @@ Number ParseInt(std::string_view s, int64_t* out) {
   return Number::kNumber;
 }
 
+bool HasFraction(std::string_view s) {
+  // Most cells are plain integers: no float is parsed for them.
+  if (s.find_first_of(".eE") == std::string_view::npos) return false;
+  double f = 0;
+  if (ParseFloat(s, &f) != Number::kNumber) return false;
+  return s.find('.') != std::string_view::npos || f != std::trunc(f);
+}
+
 Number ParseHex(std::string_view s, int64_t* out) {
   *out = 0;
   if (s.empty()) return Number::kEmpty;

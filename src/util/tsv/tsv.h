@@ -36,6 +36,11 @@ Number ParseFloat(std::string_view s, double* out);
 // An integer; failing that, a number truncated toward zero ("3.9" is 3),
 // so the integer writer's extremes read back exactly.
 Number ParseInt(std::string_view s, int64_t* out);
+// Whether a number was written with a fraction: a point in its text
+// ("50.000", "5.0") or a value that is not whole ("15e-1"). Whole numbers
+// written without a point ("1e5", "+5", "007") and text that is no number
+// have none.
+bool HasFraction(std::string_view s);
 // A base-16 integer.
 Number ParseHex(std::string_view s, int64_t* out);
 // A list cell's elements: none for the empty cell, else every piece between

@@ -118,6 +118,21 @@ TEST(TsvRead, ParseTellsWhatItFound) {
   EXPECT_TRUE(tsv::Elements("").empty());
 }
 
+// A whole-number field told apart from one typed with a fraction, as a
+// dot for thousands ("50.000") would be.
+TEST(TsvRead, HasFraction) {
+  struct Case {
+    const char* text;
+    bool fraction;
+  } cases[] = {
+      {"50.000", true}, {"3.9", true},   {"-3.9", true},   {"5.", true},      {".5", true},
+      {"-0.0", true},   {"15e-1", true}, {"1.5e1", true},  {"1e-5", true},    {"42", false},
+      {"1e5", false},   {"1E3", false},  {"+5", false},    {"007", false},    {"-12", false},
+      {"", false},      {"50,000", false}, {"x.5", false}, {"1.5e400", false}, {"9223372036854775807", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tsv::HasFraction(c.text), c.fraction) << c.text;
+}
+
 TEST(TsvRead, Hex) {
   struct Case {
     const char* text;
