@@ -12,27 +12,63 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character s starts with (2 to 4
+// bytes: no overlong form, no surrogate, nothing past U+10FFFF), or 0.
+size_t utf8Length(std::string_view s) {
+  auto at = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+  const unsigned b0 = at(0), b1 = at(1);
+  size_t n = 0;
+  unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (b1 < lo || b1 > hi) return 0;
+  for (size_t k = 2; k < n; k++)
+    if ((at(k) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+}  // namespace
+
 std::string quoted(std::string_view s) {
   constexpr size_t kLong = 32, kCut = 28;
   const bool cut = s.size() > kLong;
   if (cut) {
     size_t n = kCut;
-    // Not inside a UTF-8 character.
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) n--;
+    // Not inside a UTF-8 character, which is at most 4 bytes long.
+    while (n > kCut - 3 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) n--;
     s = s.substr(0, n);
   }
   std::string out = "\"";
-  for (char c : s) {
-    const auto u = static_cast<unsigned char>(c);
+  for (size_t i = 0; i < s.size();) {
+    const auto u = static_cast<unsigned char>(s[i]);
+    const size_t n = u < 0x80 ? 1 : utf8Length(s.substr(i));
     if (u == '\r') {
       out += "\\r";
-    } else if (u < 0x20 || u == 0x7f) {
+    } else if (u < 0x20 || u == 0x7f || n == 0) {
+      // A terminal would act on a control byte, or garble what follows a
+      // byte that is no UTF-8 (a file saved in another encoding).
       char b[8];
       std::snprintf(b, sizeof b, "\\x%02x", unsigned(u));
       out += b;
     } else {
-      out.push_back(c);
+      out.append(s.substr(i, n));
+      i += n;
+      continue;
     }
+    i++;
   }
   if (cut) out += "...";
   out.push_back('"');

@@ -430,6 +430,13 @@ TEST(Save, AHandEditedSaveSaysWhatItCannotRead) {
       {"Coins past the integers", setCell(s.clean, s.player, 29, "1e30"),
        [&](models::Game& g) { g.Get(s.player)->Coins = 0; },
        {"line 4: Coins \"1e30\" is out of range, read as 0"}},
+      // A file saved in another encoding: the byte is shown, not sent raw.
+      {"Coins with a Latin-1 no-break space", setCell(s.clean, s.player, 29, "50\xa0" "000"),
+       [&](models::Game& g) { g.Get(s.player)->Coins = 0; },
+       {"line 4: Coins \"50\\xa0" "000\" is no number, read as 0"}},
+      {"Coins with a UTF-8 no-break space", setCell(s.clean, s.player, 29, "50\xc2\xa0" "000"),
+       [&](models::Game& g) { g.Get(s.player)->Coins = 0; },
+       {"line 4: Coins \"50\xc2\xa0" "000\" is no number, read as 0"}},
       {"Coins with a dot for thousands", setCell(s.clean, s.player, 29, "50.000"),
        [&](models::Game& g) { g.Get(s.player)->Coins = 50; },
        {"line 4: Coins \"50.000\" is not a plain whole number, read as 50"}},
