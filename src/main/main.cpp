@@ -35,7 +35,8 @@ void keep(const std::string& path, const flow::Loaded& l) {
   platform::errors::Error err;
   const std::string at = flow::Keep(path, l.bytes, &err);
   if (!at.empty()) {
-    say(path + ": kept as it was in " + at);
+    say(path + ": kept as it was in " + at + "; to play what you meant, quit, mend the copy and rename it back to " +
+        flow::kSaveName);
     return;
   }
   flow::Options().blocked = "save: " + path + " could not be kept as it was, so this game is not saved over it";

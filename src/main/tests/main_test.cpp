@@ -26,6 +26,9 @@
 namespace korvane {
 namespace {
 
+// What the line that names a kept copy tells the player to do.
+const std::string kMend = "; to play what you meant, quit, mend the copy and rename it back to save.tsv\n";
+
 TEST(NewGame, EveryNewGameBeginsTheSame) {
   for (uint64_t seed : {1, 2, 77}) {
     SCOPED_TRACE(seed);
@@ -155,7 +158,7 @@ TEST(Main, AReadableSaveOpensWithoutAnythingQueued) {
   ASSERT_NE(header, std::string::npos);
   const std::string path = flow::SavePath();
   const std::string leftOut = "\" is no item number, so the row is left out\n";
-  const std::string kept = path + ": kept as it was in " + path + ".kept\n";
+  const std::string kept = path + ": kept as it was in " + path + ".kept" + kMend;
   struct Case {
     std::string rows;
     std::string said;
@@ -247,7 +250,7 @@ TEST(Main, AHandEditedSaveIsKeptAsItWas) {
   flow::testfiles::writeFile(d.SavePath() + ".kept", "an older edit");
   flow::testfiles::writeFile(d.SavePath() + ".bad", "junk");
   flow::testfiles::writeFile(d.SavePath(), e.edited);
-  const std::string said = e.said + path + ": kept as it was in " + path + ".kept.1\n";
+  const std::string said = e.said + path + ": kept as it was in " + path + ".kept.1" + kMend;
   EXPECT_EQ(start(), said);
   EXPECT_EQ(d.game().PlayerItem()->Coins, 0);
   using Files = std::map<std::string, std::string>;
@@ -381,7 +384,7 @@ TEST(Main, ACopyThatCannotBeWrittenBlocksSaving) {
   // Writable again: the restart keeps it, and the turn saves.
   ::testing::internal::CaptureStdout();
   d.Start();
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), e.said + path + ": kept as it was in " + path + ".kept\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), e.said + path + ": kept as it was in " + path + ".kept" + kMend);
   ::testing::internal::CaptureStdout();
   testing::begTurn(d);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");

@@ -329,7 +329,7 @@ TEST_F(Folder, AHandEditedSaveIsSaidAndKeptAsItWas) {
   flow::testfiles::writeFile(path(), edited);
   const std::string said = "./save.tsv line " + std::to_string(flow::testrows::lineOf(clean, player)) +
                            ": Coins \"50,000\" is no number, read as 0\n"
-                           "./save.tsv: kept as it was in ./save.tsv.kept\n";
+                           "./save.tsv: kept as it was in ./save.tsv.kept; to play what you meant, quit, mend the copy and rename it back to save.tsv\n";
 
   Child c(dir);
   ASSERT_NE(c.Window(), "") << "the game's window did not open, status " << c.status;
