@@ -21,6 +21,7 @@
 
 #include "flow/save.h"
 #include "flow/tests/files.h"
+#include "flow/tests/forked.h"
 #include "main/driver.h"
 #include "platform/sanitized.h"
 
@@ -51,28 +52,12 @@ struct ChildRun {
 // Runs `body` in a child that an alarm ends after `seconds` (0: none), as a
 // hang there must not hang the tests.
 ChildRun inChild(const std::function<std::string()>& body, unsigned seconds = 0) {
-  ChildRun r;
-  int fds[2];
-  if (::pipe(fds) != 0) return r;
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
+  const testforked::Forked f = testforked::RunForked([&] {
     ::alarm(seconds);
     const std::string text = body();
-    bool sent = ::write(fds[1], text.data(), text.size()) == ssize_t(text.size());
-    ::_exit(sent ? 0 : 1);
-  }
-  ::close(fds[1]);
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    r.text.append(buf, size_t(n));
-  }
-  ::close(fds[0]);
-  ::waitpid(pid, &r.status, 0);
-  r.ok = WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0;
-  return r;
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
+  });
+  return {f.ok(), f.status, f.out};
 }
 
 // Becomes nobody when this is root, who writes anywhere.

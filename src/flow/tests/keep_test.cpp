@@ -15,6 +15,7 @@
 
 #include "flow/save.h"
 #include "flow/tests/files.h"
+#include "flow/tests/forked.h"
 #include "main/driver.h"
 
 namespace flow {
@@ -56,31 +57,16 @@ struct Kept {
 // child first.
 Kept keepInChild(const std::string& path, const std::string& bytes, const std::function<void()>& setup = {}) {
   Kept k;
-  int fds[2];
-  if (::pipe(fds) != 0) return k;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
+  const testforked::Forked f = testforked::RunForked([&] {
     ::alarm(10);
     if (setup) setup();
     platform::errors::Error err;
     std::string text = Keep(path, bytes, &err) + '\n';
     if (err) text += err.Text();
-    const bool sent = ::write(fds[1], text.data(), text.size()) == ssize_t(text.size());
-    ::_exit(sent ? 0 : 1);
-  }
-  ::close(fds[1]);
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    text.append(buf, size_t(n));
-  }
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  k.ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
+  });
+  const std::string& text = f.out;
+  k.ended = f.ok();
   const size_t nl = text.find('\n');
   if (k.ended && nl != std::string::npos) {
     k.name = text.substr(0, nl);

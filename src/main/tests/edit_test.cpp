@@ -17,6 +17,7 @@
 
 #include "flow/save.h"
 #include "flow/tests/files.h"
+#include "flow/tests/forked.h"
 #include "flow/tests/rows.h"
 #include "main/driver.h"
 #include "main/main.h"
@@ -154,32 +155,14 @@ TEST(Edit, AnEditASecondCopyFoundIsKeptByTheFirst) {
   writeFile(g.path(), edit);
 
   // The second copy is another process: it finds the folder held.
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  std::fflush(stdout);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(out[0]);
-    ::dup2(out[1], 1);
+  const flow::testforked::Forked f = flow::testforked::RunForked([] {
     Main second;
     second.clock = [] { return int64_t(1700000000000); };
     second.Reset();
-    std::fflush(stdout);
-    ::_exit(0);
-  }
-  ::close(out[1]);
-  std::string said;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    said.append(buf, size_t(n));
-  }
-  ::close(out[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return 0;
+  });
+  ASSERT_TRUE(f.ok()) << f.status;
+  const std::string& said = f.out;
   EXPECT_NE(said.find(g.path() + " is in use: another copy"), std::string::npos) << said;
   EXPECT_NE(said.find(g.path() + " line " + std::to_string(flow::testrows::lineOf(g.saved, player)) +
                       ": Coins \"50,000\" is no number, read as 0\n"),

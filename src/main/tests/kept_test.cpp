@@ -17,6 +17,7 @@
 #include "flow/folderlock.h"
 #include "flow/save.h"
 #include "flow/tests/files.h"
+#include "flow/tests/forked.h"
 #include "flow/tests/rows.h"
 #include "main/driver.h"
 #include "main/main.h"
@@ -124,36 +125,18 @@ TEST(Main, ACopyThatCannotBeWrittenBlocksASaveThatWouldSucceed) {
   const std::string edited = editedSave(d) + "\n0\t0\t" + std::string(3000, 'j');
   const rlim_t limit = edited.size() - 1500;
   writeFile(d.SavePath(), edited);
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  std::fflush(stdout);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(out[0]);
-    ::dup2(out[1], 1);
+  const flow::testforked::Forked f = flow::testforked::RunForked([&] {
     // As the game binary sets it: a write past the limit fails, no signal.
     ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit r{limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(125);
+    if (::setrlimit(RLIMIT_FSIZE, &r) != 0) return 125;
     d.Start();
     testing::begTurn(d);
-    std::fflush(stdout);
     // The turn was played, and its save fits under the limit.
-    ::_exit(d.game().Turn != 13 ? 3 : flow::serialize(d.game()).size() > limit ? 4 : 0);
-  }
-  ::close(out[1]);
-  std::string printed;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    printed.append(buf, size_t(n));
-  }
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ", printed:\n" << printed;
+    return d.game().Turn != 13 ? 3 : flow::serialize(d.game()).size() > limit ? 4 : 0;
+  });
+  const std::string& printed = f.out;
+  ASSERT_TRUE(f.ok()) << "status " << f.status << ", printed:\n" << printed;
   const std::string path = flow::SavePath();
   EXPECT_NE(printed.find(path + " cannot be kept as it was (keep: write " + path + ".keeping: File too large)"),
             std::string::npos)

@@ -16,6 +16,7 @@
 #include "flow/save.h"
 #include "flow/folderlock.h"
 #include "flow/tests/files.h"
+#include "flow/tests/forked.h"
 #include "flow/tests/rows.h"
 #include "main/driver.h"
 #include "main/tests/beg.h"
@@ -343,38 +344,20 @@ TEST(Main, ACopyThatCannotBeWrittenBlocksSaving) {
   const std::string path = flow::SavePath();
   flow::testfiles::writeFile(d.SavePath(), e.edited);
   ASSERT_EQ(::chmod(d.Dir().c_str(), 0555), 0);
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  std::fflush(stdout);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(out[0]);
+  const flow::testforked::Forked f = flow::testforked::RunForked([&] {
     if (::getuid() == 0) {
       const passwd* pw = ::getpwnam("nobody");
       const uid_t uid = pw ? pw->pw_uid : 65534;
       const gid_t gid = pw ? pw->pw_gid : 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(126);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) return 126;
     }
-    ::dup2(out[1], 1);
     d.Start();
     testing::begTurn(d);
-    std::fflush(stdout);
-    ::_exit(d.game().Turn == 13 ? 0 : 3);
-  }
-  ::close(out[1]);
-  std::string printed;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    printed.append(buf, size_t(n));
-  }
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+    return d.game().Turn == 13 ? 0 : 3;
+  });
+  const std::string& printed = f.out;
   ::chmod(d.Dir().c_str(), 0755);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << ", printed:\n" << printed;
+  ASSERT_TRUE(f.ok()) << "status " << f.status << ", printed:\n" << printed;
   EXPECT_EQ(printed, e.said + path + " cannot be kept as it was (keep: open " + path +
                          ".kept: Permission denied): playing on without saving, so that it stays as it is\n"
                          "save: " + path + " could not be kept as it was, so this game is not saved over it\n");
