@@ -1,7 +1,6 @@
 #include "flow/flow.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
 #include "actions/battle/battle.h"
@@ -132,12 +131,7 @@ void next(models::Game& g) {
       g.Turn = util::AddSat(g.Turn, 1);
       SaveOptions& o = Options();
       if (o.onSave) o.onSave(serialize(g));
-      if (auto err = SaveTurn(g)) {
-        std::string text = err.Text();
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-      }
+      if (auto err = SaveTurn(g)) Say(err.Text());
       if (keepFlying(g)) continue;
       break;
     }

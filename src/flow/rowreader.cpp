@@ -77,13 +77,13 @@ std::string quoted(std::string_view s) {
 
 std::string lineNo(int64_t line) { return "line " + std::to_string(line); }
 
+bool blankCell(const tsv::Value& c) { return c.String().find_first_not_of(" \r") == std::string::npos; }
+
 namespace {
 
 const char* why(tsv::Number k) { return k == tsv::Number::kNone ? " is no number" : " is out of range"; }
 
 constexpr const char* kFraction = " is not a plain whole number, read as ";
-
-bool blankCell(const tsv::Value& c) { return c.String().find_first_not_of(" \r") == std::string::npos; }
 
 // A row with cells past an item's `cells` that hold more than blanks: a
 // tab typed into a cell moves every later one a field on. Tabs at a line

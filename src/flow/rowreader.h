@@ -24,6 +24,9 @@ std::string quoted(std::string_view s);
 
 std::string lineNo(int64_t line);
 
+// A cell of nothing but spaces and CRs: what an editor leaves, no value.
+bool blankCell(const util::tsv::Value& c);
+
 // Adds the line make() builds, or only counts it once kShown are there:
 // the fuzzer reads every input, so nothing more is built.
 template <typename F>

@@ -73,15 +73,19 @@ std::string SavePath() {
   return d.back() == '/' ? d + kSaveName : d + "/" + kSaveName;
 }
 
+void Say(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
 namespace {
 
 // Says `line` on standard output, the first time only.
 void tellOnce(bool& told, const std::string& line) {
   if (told) return;
   told = true;
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  Say(line);
 }
 
 // Where the link at `at` points, resolved against the link's own folder;
@@ -163,7 +167,6 @@ Error replace(const std::string& fname, std::string_view bytes, bool* made, bool
 }  // namespace
 
 Error Save(const std::string& fname, const models::Game& g, bool* replaced) {
-  if (!Options().blocked.empty()) return platform::errors::New(Options().blocked);
   return SaveBytes(fname, serialize(g), replaced);
 }
 

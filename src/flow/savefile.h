@@ -56,6 +56,8 @@ struct SaveOptions {
   } told;
 };
 SaveOptions& Options();
+// One line on standard output, flushed at once: what the save says there.
+void Say(const std::string& line);
 // dir/save.tsv of Options().
 std::string SavePath();
 

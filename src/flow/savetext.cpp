@@ -1,5 +1,6 @@
 #include "flow/savetext.h"
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -149,7 +150,6 @@ std::string serialize(const models::Game& g) {
   return tsv::Encode(rows);
 }
 
-
 namespace {
 
 // A save a text editor has touched: a byte-order mark before the header
@@ -174,11 +174,7 @@ std::string_view asWritten(std::string_view bytes, std::string& buf) {
 
 // A line of nothing but blanks, the final line feed's empty last row among
 // them.
-bool blank(const tsv::Row& r) {
-  for (const tsv::Value& c : r)
-    if (c.String().find_first_not_of(" \r") != std::string::npos) return false;
-  return true;
-}
+bool blank(const tsv::Row& r) { return std::all_of(r.begin(), r.end(), reading::blankCell); }
 
 bool sameItem(const models::Item& a, const models::Item& b) {
   tsv::Row ra, rb;

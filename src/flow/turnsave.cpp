@@ -1,6 +1,5 @@
 #include "flow/turnsave.h"
 
-#include <cstdio>
 #include <string>
 
 #include "flow/aside.h"
@@ -10,16 +9,6 @@
 namespace flow {
 
 using platform::errors::Error;
-
-namespace {
-
-void say(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
-}  // namespace
 
 Error SaveTurn(const models::Game& g) {
   SaveOptions& o = Options();
@@ -44,7 +33,7 @@ Error SaveTurn(const models::Game& g) {
       return platform::errors::New(path + " changed while the game ran and cannot be played (" + unread.Text() +
                                    ") nor moved aside (" + err.Text() + "): this turn is not saved over it");
     o.reference.reset();
-    say(path + " changed while the game ran and cannot be played (" + unread.Text() + "): moved to " + to +
+    Say(path + " changed while the game ran and cannot be played (" + unread.Text() + "): moved to " + to +
         ", saving this turn in its place");
   } else if (!found.empty() && found != o.reference) {
     // An empty file holds nothing to lose.
@@ -59,7 +48,7 @@ Error SaveTurn(const models::Game& g) {
   // Said only once it is true: a save that failed before its rename leaves
   // the edit in place, and the next turn finds the copy made of it.
   if (replaced && !kept.empty())
-    say(path + " changed while the game ran: kept as it was in " + kept +
+    Say(path + " changed while the game ran: kept as it was in " + kept +
         ", and this turn saved over it; to play the edit, quit and rename it back to " + kSaveName +
         " (or press F5 right after editing)");
   return err;

@@ -1,7 +1,6 @@
 #include "main/main.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "data/ships.h"
 #include "flow/flow.h"
@@ -22,12 +21,7 @@ namespace korvane {
 
 namespace {
 
-// Tells on standard output why a save was set aside.
-void say(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
+using flow::Say;
 
 // Keeps the player's file as it was read before any save can replace it;
 // when that fails, this game is not saved, so that save.tsv stays as it is.
@@ -35,12 +29,12 @@ void keep(const std::string& path, const flow::Loaded& l) {
   platform::errors::Error err;
   const std::string at = flow::Keep(path, l.bytes, &err);
   if (!at.empty()) {
-    say(path + ": kept as it was in " + at + "; to play what you meant, quit, mend the copy and rename it back to " +
+    Say(path + ": kept as it was in " + at + "; to play what you meant, quit, mend the copy and rename it back to " +
         flow::kSaveName);
     return;
   }
   flow::Options().blocked = "save: " + path + " could not be kept as it was, so this game is not saved over it";
-  say(path + " cannot be kept as it was (" + err.Text() + "): playing on without saving, so that it stays as it is");
+  Say(path + " cannot be kept as it was (" + err.Text() + "): playing on without saving, so that it stays as it is");
 }
 
 // The save as a playable game, or null. A save that is there but cannot be
@@ -51,8 +45,8 @@ models::GameP restore(bool shared) {
   const std::string path = flow::SavePath();
   flow::Loaded l = flow::Load(path);
   if (l.missing) return nullptr;
-  for (const std::string& line : l.unread.lines) say(path + " " + line);
-  if (l.unread.more > 0) say(path + ": " + std::to_string(l.unread.more) + " more like these, not shown");
+  for (const std::string& line : l.unread.lines) Say(path + " " + line);
+  if (l.unread.more > 0) Say(path + ": " + std::to_string(l.unread.more) + " more like these, not shown");
   std::string why = l.err ? l.err.Text() : flow::Unplayable(*l.game, &l.places);
   if (why.empty()) {
     flow::Options().reference = l.bytes;
@@ -61,18 +55,18 @@ models::GameP restore(bool shared) {
     return l.game;
   }
   if (shared) {
-    say(path + " cannot be played (" + why +
+    Say(path + " cannot be played (" + why +
         ") and is left to the other copy: starting a new game that will not be saved");
     return nullptr;
   }
   platform::errors::Error err;
   std::string to = flow::Quarantine(path, &err);
   if (!to.empty()) {
-    say(path + " cannot be played (" + why + "): moved to " + to + ", starting a new game");
+    Say(path + " cannot be played (" + why + "): moved to " + to + ", starting a new game");
   } else {
     // Saving over it would lose it for good.
     flow::Options().blocked = "save: " + path + " holds a damaged game that could not be moved aside";
-    say(path + " cannot be played (" + why + ") nor moved aside (" + err.Text() +
+    Say(path + " cannot be played (" + why + ") nor moved aside (" + err.Text() +
         "): starting a new game that will not be saved");
   }
   return nullptr;
@@ -210,7 +204,7 @@ void Main::Reset() {
     const std::string path = flow::SavePath();
     flow::Options().blocked =
         "save: " + path + " is in use: another copy of the game is playing in this folder, this one is not saved";
-    say(path + " is in use: another copy of the game is playing in this folder, this one will not be saved");
+    Say(path + " is in use: another copy of the game is playing in this folder, this one will not be saved");
   }
   // A copy cut short by a kill is this holder's to clear.
   if (!shared) flow::DropKeeping(flow::SavePath());

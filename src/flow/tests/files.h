@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +41,17 @@ inline std::string readFile(const std::string& path) {
     out.append(buf, size_t(n));
   }
   ::close(fd);
+  return out;
+}
+
+// What each thing in `dir` whose name begins with `prefix` holds, as
+// readFile reads it.
+inline std::map<std::string, std::string> filesIn(const std::string& dir, const std::string& prefix = "") {
+  std::map<std::string, std::string> out;
+  for (const auto& f : std::filesystem::directory_iterator(dir)) {
+    const std::string name = f.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) out[name] = readFile(f.path().string());
+  }
   return out;
 }
 

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -157,12 +156,7 @@ TEST(KillDuringSave, RefusedWritesArePrintedAndKeepTheOldSave) {
 // Every save.tsv.kept* and save.tsv.keeping in the folder, and what each
 // holds.
 std::map<std::string, std::string> keptFiles(const korvane::Driver& d) {
-  std::map<std::string, std::string> out;
-  for (const auto& f : std::filesystem::directory_iterator(d.Dir())) {
-    const std::string name = f.path().filename().string();
-    if (name.rfind("save.tsv.kept", 0) == 0 || name == "save.tsv.keeping") out[name] = readFile(f.path().string());
-  }
-  return out;
+  return testfiles::filesIn(d.Dir(), "save.tsv.ke");
 }
 
 // Killed at each stage of keeping a hand-edited save at start, the game

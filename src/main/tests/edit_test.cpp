@@ -63,13 +63,12 @@ struct Session {
 // of `known` (label to bytes), a marker for a folder or a FIFO, or its size.
 Files folder(const std::string& dir, const Files& known) {
   Files out;
-  for (const auto& f : fs::directory_iterator(dir)) {
-    const std::string bytes = readFile(f.path().string());
+  for (const auto& [name, bytes] : flow::testfiles::filesIn(dir)) {
     std::string what = std::to_string(bytes.size()) + " other bytes";
     if (!bytes.empty() && bytes[0] == '(') what = bytes;
     for (const auto& [label, b] : known)
       if (b == bytes) what = label;
-    out[f.path().filename().string()] = what;
+    out[name] = what;
   }
   return out;
 }

@@ -50,10 +50,7 @@ std::string editedSave(Driver&, const std::string& coins = "50,000") {
 // long to show in a failure).
 Files keptFiles(const Driver& d, const std::map<std::string, std::string>& known = {}) {
   Files out;
-  for (const auto& f : fs::directory_iterator(d.Dir())) {
-    const std::string name = f.path().filename().string();
-    if (name.rfind("save.tsv.kept", 0) != 0 && name != "save.tsv.keeping") continue;
-    const std::string bytes = readFile(f.path().string());
+  for (const auto& [name, bytes] : flow::testfiles::filesIn(d.Dir(), "save.tsv.ke")) {
     auto it = known.find(bytes);
     out[name] = it != known.end() ? it->second : std::to_string(bytes.size()) + " other bytes";
   }

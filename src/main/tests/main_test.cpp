@@ -219,12 +219,7 @@ Edited editedSave(Driver&) {
 
 // Every save.tsv.kept* in the folder, and what each holds.
 std::map<std::string, std::string> keptFiles(const Driver& d) {
-  std::map<std::string, std::string> out;
-  for (const auto& f : std::filesystem::directory_iterator(d.Dir())) {
-    const std::string name = f.path().filename().string();
-    if (name.rfind("save.tsv.kept", 0) == 0) out[name] = flow::testfiles::readFile(f.path().string());
-  }
-  return out;
+  return flow::testfiles::filesIn(d.Dir(), "save.tsv.kept");
 }
 
 // A save edited by hand is said line by line and kept as it was before any
